@@ -1,0 +1,13 @@
+# Fails when a portable core source includes a platform or GL header.
+file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
+list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/)")
+set(bad "")
+foreach(f ${sources})
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/)")
+  if(hits)
+    list(APPEND bad "${f}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "platform headers in the core:\n${bad}")
+endif()
