@@ -1,0 +1,91 @@
+// Marching cubes for one cell and the per-frame polygonising pass, as templates on
+// the vertex sink so that the per-vertex call is inlined (included by surface.h).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "surface/surface.h"
+#include "surface/tables.h"
+
+namespace purunimo {
+
+template <VertexSink S>
+void Surface::VertexColour(const Point3& p, S& sink) const {
+  const double x = p.x, y = p.y, z = p.z;
+  const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+  const float t = static_cast<float>(static_cast<double>(s) + 0.1);
+  switch (ColorTone) {
+    case 0: sink.Colour(t, s, s); break;
+    case 1: sink.Colour(s, t, s); break;
+    case 2: sink.Colour(s, s, t); break;
+    default: break;  // no colour: the surface keeps GL's initial white
+  }
+}
+
+template <VertexSink S>
+void Surface::PolygoniseCell(const Cell& cell, S& sink) const {
+  int cubeIndex = 0;
+  for (int c = 0; c < 8; ++c) {
+    if (!(cell.corners[c].value >= 1.0f)) cubeIndex |= 1 << c;  // NaN counts as outside
+  }
+  const unsigned mask = static_cast<uint16_t>(EdgeTable[cubeIndex]);
+  if (mask == 0) return;
+
+  // All crossings first: a cell whose interpolation fails must send nothing at all.
+  Point3 crossings[12] = {};
+  for (int e = 0; e < 12; ++e) {
+    if ((mask & (1u << e)) == 0) continue;
+    const GridPoint& a = cell.corners[EdgeCorners[e][0]];
+    const GridPoint& b = cell.corners[EdgeCorners[e][1]];
+    const std::optional<Point3> p =
+        InterpolateEdge(Point3{a.x, a.y, a.z}, Point3{b.x, b.y, b.z}, a.value, b.value);
+    if (!p) return;
+    crossings[e] = *p;
+  }
+
+  const int16_t* row = TriTable[cubeIndex];
+  auto isEdge = [](int16_t e) { return e >= 0 && e < 12; };
+  for (int n = 0; n + 2 < 16 && row[n] != -1; n += 3) {
+    // A well-formed row never fails this; it only keeps a damaged table in bounds.
+    if (!isEdge(row[n]) || !isEdge(row[n + 1]) || !isEdge(row[n + 2])) return;
+    const Point3& p0 = crossings[row[n]];
+    const Point3& p1 = crossings[row[n + 1]];
+    const Point3& p2 = crossings[row[n + 2]];
+    VertexColour(p0, sink);
+    sink.Vertex(p0.x, p0.y, p0.z);
+    VertexColour(p1, sink);
+    sink.Vertex(p1.x, p1.y, p1.z);
+    sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
+  }
+}
+
+template <VertexSink S>
+void Surface::PolygonisingPass(S& sink) {
+  const int32_t n = UsedCells();
+  if (n <= 0) return;
+  const uint64_t cellBits = (uint64_t{1} << n) - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      // Side bits of the four point rows that bound this row of cells, along k.
+      const uint64_t r00 = OutsideRows[i][j], r10 = OutsideRows[i + 1][j];
+      const uint64_t r01 = OutsideRows[i][j + 1], r11 = OutsideRows[i + 1][j + 1];
+      const uint64_t anyNear = r00 | r10 | r01 | r11, allNear = r00 & r10 & r01 & r11;
+      const uint64_t anyOut = anyNear | (anyNear >> 1), allOut = allNear & (allNear >> 1);
+      uint64_t mixed = anyOut & ~allOut & cellBits;
+      while (mixed != 0) {
+        const int k = __builtin_ctzll(mixed);
+        mixed &= mixed - 1;
+        Cell& cell = Cells[i][j][k];
+        for (int c = 0; c < 8; ++c) {
+          cell.corners[c].value =
+              GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]][k + CornerOffsets[c][2]]
+                  .value;
+        }
+        PolygoniseCell(cell, sink);
+      }
+    }
+  }
+}
+
+}  // namespace purunimo

@@ -1,0 +1,140 @@
+// The saver window's surface members: set-up, lattice, lump motion, field pass and
+// corner refresh. Every intermediate result is a double, rounded once where stored.
+#include "surface/surface.h"
+
+#include <cmath>
+
+#include "surface/tables.h"
+#include "surface/trig.h"
+
+namespace purunimo {
+
+ViewRotation ViewAngles(int32_t T) {
+  const double t = T;
+  return {static_cast<float>(std::fmod(t / 30.0, 360.0)),
+          static_cast<float>(std::fmod(t / 20.0, 360.0))};
+}
+
+std::unique_ptr<Surface> Surface::Create() { return std::make_unique<Surface>(CreateKey{}); }
+
+void Surface::LoadTables() { ParseTables(EdgeTable, TriTable); }
+
+void Surface::SetUp(float radius1, float radius2, float radius3, int16_t colorTone,
+                    int32_t gridSize) {
+  Lumps[0] = {radius1, 0.5f, 0.0f, 0.0f};
+  Lumps[1] = {radius2, 0.0f, 0.0f, 0.0f};
+  Lumps[2] = {radius3, 0.0f, 0.0f, 0.0f};
+  ColorTone = colorTone;
+  CellsPerAxis = gridSize > MaxCellsPerAxis ? MaxCellsPerAxis : gridSize;
+}
+
+void Surface::InitGrid() {
+  const int32_t n = UsedCells();
+  // N = 0 would make every coordinate 0 / 0; nothing is stored and nothing is drawn.
+  if (n <= 0) return;
+  const double nd = n;
+  for (int32_t i = 0; i <= n; ++i) {
+    for (int32_t j = 0; j <= n; ++j) {
+      for (int32_t k = 0; k <= n; ++k) {
+        GridPoint& p = GridPoints[i][j][k];
+        p.x = static_cast<float>((2 * i) / nd - 1.0);
+        p.y = static_cast<float>((2 * j) / nd - 1.0);
+        p.z = static_cast<float>(1.0 - (2 * k) / nd);
+      }
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      for (int32_t k = 0; k < n; ++k) {
+        for (int c = 0; c < 8; ++c) {
+          Cells[i][j][k].corners[c] =
+              GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]][k + CornerOffsets[c][2]];
+        }
+      }
+    }
+  }
+}
+
+void Surface::ComputeFrame(int32_t T) {
+  MoveLumps(T);
+  FieldPass();
+}
+
+void Surface::MoveLumps(int32_t T) {
+  const double t = T;
+  Lumps[1].x = static_cast<float>(0.4 * Sine(t / 400.0) - 0.25 * Cosine(t / 600.0));
+  Lumps[1].y = static_cast<float>(0.45 * Cosine(t / 400.0) - 0.2 * Cosine(t / 600.0));
+  Lumps[2].x = static_cast<float>(-0.4 * Cosine(t / 500.0) - 0.2 * Sine(t / 600.0));
+  Lumps[2].z = static_cast<float>(0.4 * Sine(t / 500.0) - 0.2 * Sine(t / 400.0));
+}
+
+// Per point: value = 0, then value = float(value + r*r / (dx*dx + dy*dy + dz*dz)) for
+// lumps 1, 2, 3, all in double. dx*dx + dy*dy depends only on (i, j) and the lump,
+// so it is formed once per row; the additions keep their order, so the bits do not
+// change. A point on a lump centre gets r*r / 0: +inf, or NaN for a zero radius.
+void Surface::FieldPass() {
+  const int32_t n = UsedCells();
+  if (n < 0) return;
+  double rr[3], cx[3], cy[3], cz[3];
+  for (int l = 0; l < 3; ++l) {
+    rr[l] = static_cast<double>(Lumps[l].radius) * static_cast<double>(Lumps[l].radius);
+    cx[l] = Lumps[l].x;
+    cy[l] = Lumps[l].y;
+    cz[l] = Lumps[l].z;
+  }
+  for (int32_t i = 0; i <= n; ++i) {
+    for (int32_t j = 0; j <= n; ++j) {
+      GridPoint* row = GridPoints[i][j];
+      double xy[3];
+      for (int l = 0; l < 3; ++l) {
+        const double dx = static_cast<double>(row[0].x) - cx[l];
+        const double dy = static_cast<double>(row[0].y) - cy[l];
+        xy[l] = dx * dx + dy * dy;
+      }
+      uint64_t outside = 0;
+      for (int32_t k = 0; k <= n; ++k) {
+        const double z = row[k].z;
+        const double dz0 = z - cz[0], dz1 = z - cz[1], dz2 = z - cz[2];
+        float value = static_cast<float>(0.0 + rr[0] / (xy[0] + dz0 * dz0));
+        value = static_cast<float>(static_cast<double>(value) + rr[1] / (xy[1] + dz1 * dz1));
+        value = static_cast<float>(static_cast<double>(value) + rr[2] / (xy[2] + dz2 * dz2));
+        row[k].value = value;
+        if (!(value >= 1.0f)) outside |= uint64_t{1} << k;
+      }
+      OutsideRows[i][j] = outside;
+    }
+  }
+}
+
+void Surface::RefreshCorners() {
+  const int32_t n = UsedCells();
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < n; ++j) {
+      for (int32_t k = 0; k < n; ++k) {
+        for (int c = 0; c < 8; ++c) {
+          Cells[i][j][k].corners[c].value =
+              GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]][k + CornerOffsets[c][2]]
+                  .value;
+        }
+      }
+    }
+  }
+}
+
+std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const Point3& pos2, float val1,
+                                               float val2) {
+  if (std::fabs(val1) == 1.0f) return pos1;
+  if (std::fabs(val2) == 1.0f) return pos2;
+  if (val1 == val2) return pos1;
+  const float mu = static_cast<float>((1.0 - static_cast<double>(val1)) /
+                                      (static_cast<double>(val2) - static_cast<double>(val1)));
+  if (std::isnan(mu)) return std::nullopt;
+  const double m = mu;
+  auto along = [m](float a, float b) {
+    return static_cast<float>(static_cast<double>(a) +
+                              (static_cast<double>(b) - static_cast<double>(a)) * m);
+  };
+  return Point3{along(pos1.x, pos2.x), along(pos1.y, pos2.y), along(pos1.z, pos2.z)};
+}
+
+}  // namespace purunimo

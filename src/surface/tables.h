@@ -1,0 +1,26 @@
+// Marching-cubes numbering shared by the lattice and the polygoniser, and the
+// parser that fills the edge and triangle tables from the text held in the program.
+#pragma once
+
+#include <cstdint>
+
+namespace purunimo {
+
+// Offset (di, dj, dk) of each cell corner in lattice index steps.
+inline constexpr int CornerOffsets[8][3] = {
+    {0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1},
+};
+
+// First and second corner of each edge, in the order handed to InterpolateEdge.
+inline constexpr int EdgeCorners[12][2] = {
+    {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7},
+};
+
+// Fills both tables from the built-in texts (every entry is written).
+void ParseTables(int16_t (&edgeTable)[256], int16_t (&triTable)[256][16]);
+
+// The numeric-prefix conversion the table texts are read with: leading blanks,
+// an optional sign, digits; no digits gives 0.
+int16_t NumericPrefix(const char* begin, const char* end);
+
+}  // namespace purunimo
