@@ -25,13 +25,13 @@ enum class ButtonPicture : uint8_t {
 };
 
 // Mouse button codes as the toolkit reports them.
-inline constexpr int16_t kLeftButton = 1;
-inline constexpr int16_t kRightButton = 2;
-inline constexpr int16_t kMiddleButton = 4;
+inline constexpr int16_t kMouseLeft = 1;
+inline constexpr int16_t kMouseRight = 2;
+inline constexpr int16_t kMouseMiddle = 4;
 
 // 16-bit booleans: true has all bits set.
-inline constexpr int16_t kTrue = -1;
-inline constexpr int16_t kFalse = 0;
+inline constexpr int16_t kTrue16 = -1;
+inline constexpr int16_t kFalse16 = 0;
 
 const char* PictureName(ButtonPicture picture);
 

@@ -68,7 +68,7 @@ int16_t Command::GetEnabled() {
   if (m_.FirstRun == 0) {
     RefreshFace();
     m_.FirstRun = 1;
-    m_.Enabled = kTrue;
+    m_.Enabled = kTrue16;
   }
   int16_t value = m_.Enabled;
   ApplyEnabled();
@@ -76,7 +76,7 @@ int16_t Command::GetEnabled() {
 }
 
 void Command::SetEnabled(int16_t New_Enabled) {
-  m_.Enabled = New_Enabled != 0 ? kTrue : kFalse;
+  m_.Enabled = New_Enabled != 0 ? kTrue16 : kFalse16;
   host_.PropertyChanged("Enabled");
   ApplyEnabled();
 }
@@ -114,8 +114,8 @@ void Command::LostFocus() {
 }
 
 void Command::MouseDown(int16_t button) {
-  if (!IsEnabled() || button != kLeftButton) return;
-  m_.LeftButtonDown = kTrue;
+  if (!IsEnabled() || button != kMouseLeft) return;
+  m_.LeftButtonDown = kTrue16;
   DrawFace(ButtonPicture::Pressed);
 }
 
@@ -124,7 +124,7 @@ void Command::MouseMove() {
   if (State() == ButtonState::StateNormal) {
     SetState(ButtonState::StateHighLight);
     DrawFace(ButtonPicture::HighLight);
-  } else if (State() == ButtonState::StateSelected && m_.LeftButtonDown == kFalse) {
+  } else if (State() == ButtonState::StateSelected && m_.LeftButtonDown == kFalse16) {
     SetState(ButtonState::StateHighLightSelect);
     DrawFace(ButtonPicture::HighLightSelect);
   }
@@ -132,9 +132,9 @@ void Command::MouseMove() {
 
 void Command::MouseUp(int16_t button) {
   if (!IsEnabled()) return;
-  if (button != kLeftButton && button != kRightButton && button != kMiddleButton) return;
-  if (button == kLeftButton) {
-    m_.LeftButtonDown = kFalse;
+  if (button != kMouseLeft && button != kMouseRight && button != kMouseMiddle) return;
+  if (button == kMouseLeft) {
+    m_.LeftButtonDown = kFalse16;
     if (State() == ButtonState::StateHighLight) {
       DrawFace(ButtonPicture::Normal);
     } else if (State() == ButtonState::StateHighLightSelect) {
@@ -185,10 +185,10 @@ void Command::DrawFace(ButtonPicture picture) {
   switch (State()) {
     case ButtonState::StateNormal:
     case ButtonState::StateSelected:
-      m_.HotGradient = kFalse;
+      m_.HotGradient = kFalse16;
       break;
     case ButtonState::StateHighLight:
-      m_.HotGradient = kTrue;
+      m_.HotGradient = kTrue16;
       break;
     case ButtonState::StateNone:
     case ButtonState::StateHighLightSelect:
@@ -196,7 +196,7 @@ void Command::DrawFace(ButtonPicture picture) {
   }
   ControlSize size = host_.Size();
   FacePlan plan = PlanFace(metrics_, size.widthTwips, size.heightTwips, size.innerWidthPixels,
-                           size.innerHeightPixels, m_.HotGradient != kFalse);
+                           size.innerHeightPixels, m_.HotGradient != kFalse16);
   host_.DrawFace(picture, plan);
 }
 

@@ -15,10 +15,10 @@ namespace purunimo {
 
 struct CommandMembers {
   ::purunimo::ButtonState ButtonState = ::purunimo::ButtonState::StateNone;
-  int16_t Enabled = kFalse;
-  int16_t LeftButtonDown = kFalse;
+  int16_t Enabled = kFalse16;
+  int16_t LeftButtonDown = kFalse16;
   uint8_t FirstRun = 0;
-  int16_t HotGradient = kFalse;
+  int16_t HotGradient = kFalse16;
 };
 
 inline constexpr uint32_t kHoverIntervalMs = 100;
@@ -59,7 +59,7 @@ class Command {
   const FaceMetrics& Metrics() const { return metrics_; }
 
  private:
-  bool IsEnabled() const { return m_.Enabled != kFalse; }
+  bool IsEnabled() const { return m_.Enabled != kFalse16; }
   void SetState(ButtonState state) { m_.ButtonState = state; }
   ButtonState State() const { return m_.ButtonState; }
   void DrawFace(ButtonPicture picture);

@@ -22,8 +22,8 @@ std::optional<int64_t> ReadNumber(const PropertyBag& bag, std::string_view key, 
 }  // namespace
 
 void Command::ReadProperties(const PropertyBag& bag) {
-  if (auto n = ReadNumber(bag, "Enabled", kTrue)) {
-    m_.Enabled = *n != 0 ? kTrue : kFalse;
+  if (auto n = ReadNumber(bag, "Enabled", kTrue16)) {
+    m_.Enabled = *n != 0 ? kTrue16 : kFalse16;
   }
 
   PropertyValue caption = bag.ReadProperty("Caption", std::string(kCaptionReadDefault));
@@ -55,7 +55,8 @@ void Command::ReadProperties(const PropertyBag& bag) {
 }
 
 void Command::WriteProperties(PropertyBag& bag) {
-  bag.WriteProperty("Enabled", int64_t{m_.Enabled != kFalse ? kTrue : kFalse}, int64_t{kTrue});
+  bag.WriteProperty("Enabled", int64_t{m_.Enabled != kFalse16 ? kTrue16 : kFalse16},
+                    int64_t{kTrue16});
   bag.WriteProperty("Caption", label_.text, std::string(kCaptionWriteDefault));
   bag.WriteProperty("FirstRun", int64_t{m_.FirstRun}, int64_t{1});
   bag.WriteProperty("Font", label_.font, host_.AmbientFont());

@@ -21,7 +21,8 @@ bool Fits16(int32_t v) {
 }
 
 PixelRect ToPixels(const TwipRect& r) {
-  return {TwipsToPixels(r.x), TwipsToPixels(r.y), TwipsToPixels(r.width), TwipsToPixels(r.height)};
+  return {TwipsToFacePixels(r.x), TwipsToFacePixels(r.y), TwipsToFacePixels(r.width),
+          TwipsToFacePixels(r.height)};
 }
 
 FacePiece Piece(TwipRect dest, TwipRect source) {
@@ -69,8 +70,8 @@ std::string SixDigitHex(int64_t value) {
 
 }  // namespace
 
-int32_t TwipsToPixels(double twips) {
-  return static_cast<int32_t>(std::nearbyint(twips / kTwipsPerPixel));
+int32_t TwipsToFacePixels(double twips) {
+  return static_cast<int32_t>(std::nearbyint(twips / kButtonTwipsPerPixel));
 }
 
 bool StoreInt16(double value, int16_t& target) {

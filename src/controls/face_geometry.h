@@ -8,11 +8,11 @@
 
 namespace purunimo {
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kButtonTwipsPerPixel = 15;
 inline constexpr int16_t kCaptionHeightTwips = 195;
 
 // Twips to pixels, rounded to nearest, ties to even.
-int32_t TwipsToPixels(double twips);
+int32_t TwipsToFacePixels(double twips);
 
 // Stores the value rounded to nearest (ties to even) when it fits in 16 bits;
 // otherwise the target keeps what it held.

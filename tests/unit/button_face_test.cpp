@@ -114,10 +114,10 @@ TEST(ButtonFace, GradientFollowsTheStateAtEachDraw) {
   c.ReadProperties(PropertyBag{});
   c.Initialize();
   c.MouseMove();
-  c.SetEnabled(kFalse);  // Disable over the hot look of StateHighLight
+  c.SetEnabled(kFalse16);  // Disable over the hot look of StateHighLight
   ASSERT_EQ(host.faces.back().picture, ButtonPicture::Disable);
   EXPECT_TRUE(host.faces.back().hot);
-  EXPECT_EQ(c.Members().HotGradient, kTrue);
+  EXPECT_EQ(c.Members().HotGradient, kTrue16);
 }
 
 }  // namespace

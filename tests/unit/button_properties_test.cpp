@@ -26,8 +26,8 @@ TEST(ButtonProperties, FirstReadOfEnabledTurnsANewInstanceOn) {
   RecordingHost host;
   Command c(host);
   EXPECT_EQ(c.Members().FirstRun, 0);
-  EXPECT_EQ(c.Members().Enabled, kFalse);
-  EXPECT_EQ(c.GetEnabled(), kTrue);
+  EXPECT_EQ(c.Members().Enabled, kFalse16);
+  EXPECT_EQ(c.GetEnabled(), kTrue16);
   EXPECT_EQ(c.Members().FirstRun, 1);
   EXPECT_EQ(host.Pictures(), std::vector<P>{P::Normal});  // ApplyEnabled only
 }
@@ -35,7 +35,7 @@ TEST(ButtonProperties, FirstReadOfEnabledTurnsANewInstanceOn) {
 TEST(ButtonProperties, NeverLoadedInstanceKeepsItsCaptionBlack) {
   RecordingHost host;
   Command c(host);
-  c.SetEnabled(kTrue);  // FirstRun stays 0
+  c.SetEnabled(kTrue16);  // FirstRun stays 0
   c.SetFontColour(0x0000FF);
   EXPECT_EQ(c.Label().colour, 0u);
   c.ReadProperties(PropertyBag{});  // FirstRun 1
@@ -110,7 +110,7 @@ TEST(ButtonPersistence, DefaultsAreSkippedAndCaptionCommandReadsBackAsCommand1) 
   Load(c, PropertyBag{});
   EXPECT_EQ(c.GetCaption(), "Command1");
   EXPECT_EQ(c.GetFont(), host.ambient);
-  EXPECT_EQ(c.Members().Enabled, kTrue);
+  EXPECT_EQ(c.Members().Enabled, kTrue16);
   EXPECT_EQ(c.Members().FirstRun, 1);
 
   for (const char* caption : {"Command", "Command1", "OK"}) {
@@ -129,7 +129,7 @@ TEST(ButtonPersistence, EveryChangedValueRoundTripsInWriteOrder) {
   RecordingHost host;
   Command c(host);
   Load(c, PropertyBag{});
-  c.SetEnabled(kFalse);
+  c.SetEnabled(kFalse16);
   c.SetCaption("ＯＫ");
   c.SetFont(std::make_shared<CaptionFont>(DefaultCaptionFont()));
   c.SetFontColour(0x00112233);
@@ -143,7 +143,7 @@ TEST(ButtonPersistence, EveryChangedValueRoundTripsInWriteOrder) {
   RecordingHost host2;
   Command back(host2);
   back.ReadProperties(bag);
-  EXPECT_EQ(back.Members().Enabled, kFalse);
+  EXPECT_EQ(back.Members().Enabled, kFalse16);
   EXPECT_EQ(back.GetCaption(), "ＯＫ");
   EXPECT_EQ(*back.GetFont(), DefaultCaptionFont());
   EXPECT_EQ(back.Members().FirstRun, 2);
@@ -191,7 +191,7 @@ TEST(ButtonPersistence, ValuesThatCannotBeAppliedLeaveTheSettingAsItWas) {
   c.SetCaption("before");
   FontRef before = c.GetFont();
   c.ReadProperties(bad);
-  EXPECT_EQ(c.Members().Enabled, kFalse);
+  EXPECT_EQ(c.Members().Enabled, kFalse16);
   EXPECT_EQ(c.GetCaption(), "before");
   EXPECT_EQ(c.GetFont(), before);
   EXPECT_EQ(c.Members().FirstRun, 0);

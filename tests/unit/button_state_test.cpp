@@ -37,22 +37,22 @@ void Fire(Command& c, Ev ev) {
       c.LostFocus();
       break;
     case Ev::Down1:
-      c.MouseDown(kLeftButton);
+      c.MouseDown(kMouseLeft);
       break;
     case Ev::Down2:
-      c.MouseDown(kRightButton);
+      c.MouseDown(kMouseRight);
       break;
     case Ev::Down4:
-      c.MouseDown(kMiddleButton);
+      c.MouseDown(kMouseMiddle);
       break;
     case Ev::Up1:
-      c.MouseUp(kLeftButton);
+      c.MouseUp(kMouseLeft);
       break;
     case Ev::Up2:
-      c.MouseUp(kRightButton);
+      c.MouseUp(kMouseRight);
       break;
     case Ev::Up4:
-      c.MouseUp(kMiddleButton);
+      c.MouseUp(kMouseMiddle);
       break;
     case Ev::Up3:
       c.MouseUp(3);
@@ -71,7 +71,7 @@ void Prepare(Command& c, ButtonState state, bool leftDown) {
   if (state == StateHighLight || state == StateHighLightSelect) c.MouseMove();
   if (state == StateSelected || state == StateHighLightSelect) c.GotFocus();
   if (state == StateHighLightSelect) c.MouseMove();
-  if (leftDown) c.MouseDown(kLeftButton);
+  if (leftDown) c.MouseDown(kMouseLeft);
   ASSERT_EQ(c.Members().ButtonState, state);
 }
 
@@ -143,7 +143,7 @@ TEST(ButtonTransitions, EveryTriggerFromEveryRelevantState) {
     EXPECT_EQ(c.Members().ButtonState, row.to);
     EXPECT_EQ(host.Pictures(), row.drawn);
     EXPECT_EQ(host.clicks, row.click ? 1 : 0);
-    EXPECT_EQ(c.Members().LeftButtonDown, row.leftDownAfter ? kTrue : kFalse);
+    EXPECT_EQ(c.Members().LeftButtonDown, row.leftDownAfter ? kTrue16 : kFalse16);
   }
 }
 
@@ -178,8 +178,8 @@ TEST(ButtonSequences, GradientOfHighLightSelectFollowsTheWayIn) {
   EXPECT_TRUE(host.faces.back().hot);  // HighLight is the hot look
   host.Clear();
   c.GotFocus();  // from StateHighLight: keeps the hot look
-  c.MouseDown(kLeftButton);
-  c.MouseUp(kLeftButton);
+  c.MouseDown(kMouseLeft);
+  c.MouseUp(kMouseLeft);
   for (const auto& face : host.faces) EXPECT_TRUE(face.hot) << PictureName(face.picture);
 
   c.Timer(false);  // StateSelected, rest look
@@ -193,9 +193,9 @@ TEST(ButtonSequences, LeftReleaseWithoutFocusShowsNormalButKeepsHover) {
   RecordingHost host;
   Command c(host);
   Prepare(c, StateHighLight, false);
-  c.MouseDown(kLeftButton);
+  c.MouseDown(kMouseLeft);
   host.Clear();
-  c.MouseUp(kLeftButton);
+  c.MouseUp(kMouseLeft);
   EXPECT_EQ(host.Pictures(), std::vector<P>{P::Normal});
   EXPECT_EQ(c.Members().ButtonState, StateHighLight);
   c.Timer(false);
@@ -226,7 +226,7 @@ TEST(ButtonSequences, ReadingEnabledOrFontColourRedrawsNormalWithoutChangingStat
   Command c(host);
   Prepare(c, StateHighLight, false);
   host.Clear();
-  EXPECT_EQ(c.GetEnabled(), kTrue);
+  EXPECT_EQ(c.GetEnabled(), kTrue16);
   EXPECT_EQ(c.GetFontColour(), 0u);
   EXPECT_EQ(host.Pictures(), (std::vector<P>{P::Normal, P::Normal}));
   EXPECT_EQ(c.Members().ButtonState, StateHighLight);
@@ -243,7 +243,7 @@ TEST(ButtonDisabled, IgnoresMouseFocusAndTimerInEveryState) {
     Command c(host);
     Prepare(c, state, false);
     host.Clear();
-    c.SetEnabled(kFalse);
+    c.SetEnabled(kFalse16);
     EXPECT_EQ(host.Pictures(), std::vector<P>{P::Disable});
     EXPECT_FALSE(c.Label().enabled);
     host.Clear();
@@ -255,7 +255,7 @@ TEST(ButtonDisabled, IgnoresMouseFocusAndTimerInEveryState) {
     EXPECT_EQ(host.Pictures(), std::vector<P>{P::Disable});
 
     host.Clear();
-    c.SetEnabled(kTrue);
+    c.SetEnabled(kTrue16);
     EXPECT_EQ(host.Pictures(), std::vector<P>{P::Normal});
     EXPECT_TRUE(c.Label().enabled);
     EXPECT_EQ(c.Members().ButtonState, state);
