@@ -1,0 +1,175 @@
+// Line scanner behind IniLookup and IniAssign; one pass, no allocation per line.
+#include "settings/ini_text.h"
+
+#include <cstddef>
+
+#include "settings/shift_jis.h"
+
+namespace purunimo {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// One line: its text [begin, end) and its line end [end, next).
+struct Line {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  bool Next(Line& line) {
+    if (pos_ >= text_.size()) return false;
+    line.begin = pos_;
+    std::size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == npos) end = text_.size();
+    line.end = end;
+    if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() &&
+        text_[end + 1] == '\n') {
+      line.next = end + 2;
+    } else {
+      line.next = end < text_.size() ? end + 1 : end;
+    }
+    pos_ = line.next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+enum class Kind { kOther, kSection, kKey };
+
+// What a line is, with the section name or the key's name, '=' position and value.
+struct Parsed {
+  Kind kind = Kind::kOther;
+  std::string_view name;
+  std::size_t equals = npos;  // offset in the whole text
+  std::string_view value;
+};
+
+Parsed ParseLine(std::string_view text, const Line& line) {
+  Parsed parsed;
+  std::string_view body = text.substr(line.begin, line.end - line.begin);
+  std::size_t lead = 0;
+  while (lead < body.size() && IsBlank(body[lead])) ++lead;
+  if (lead == body.size()) return parsed;
+  if (body[lead] == '[') {
+    std::size_t close = FindSingleByte(body, ']', lead + 1);
+    if (close == npos) close = body.size();
+    parsed.kind = Kind::kSection;
+    parsed.name = Trim(body.substr(lead + 1, close - lead - 1));
+    return parsed;
+  }
+  if (body[lead] == ';') return parsed;
+  std::size_t eq = FindSingleByte(body, '=', lead);
+  if (eq == npos) return parsed;
+  parsed.kind = Kind::kKey;
+  parsed.name = Trim(body.substr(lead, eq - lead));
+  parsed.equals = line.begin + eq;
+  parsed.value = Trim(body.substr(eq + 1));
+  return parsed;
+}
+
+std::string_view Unquote(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+    return v.substr(1, v.size() - 2);
+  }
+  return v;
+}
+
+std::string_view FirstLineEnd(std::string_view text) {
+  std::size_t pos = text.find_first_of("\r\n");
+  if (pos == npos) return "\r\n";
+  if (text[pos] == '\n') return "\n";
+  return (pos + 1 < text.size() && text[pos + 1] == '\n') ? "\r\n" : "\r";
+}
+
+// Where the target section and key sit in the text.
+struct Layout {
+  bool sectionFound = false;
+  std::size_t insertAt = 0;  // just after the section's last key line, or its header
+  bool insertNeedsLineEnd = false;
+  std::size_t keyEquals = npos;
+  std::size_t keyLineEnd = 0;
+  std::string_view value;
+};
+
+Layout Locate(std::string_view text, std::string_view section, std::string_view key) {
+  Layout layout;
+  LineReader reader(text);
+  Line line;
+  bool inSection = false;
+  while (reader.Next(line)) {
+    Parsed parsed = ParseLine(text, line);
+    if (parsed.kind == Kind::kSection) {
+      if (layout.sectionFound) break;  // only the first section of the name counts
+      inSection = EqualIgnoringCase(parsed.name, section);
+      if (inSection) {
+        layout.sectionFound = true;
+        layout.insertAt = line.next;
+        layout.insertNeedsLineEnd = line.next == line.end;
+      }
+      continue;
+    }
+    if (!inSection || parsed.kind != Kind::kKey) continue;
+    if (EqualIgnoringCase(parsed.name, key)) {
+      layout.keyEquals = parsed.equals;
+      layout.keyLineEnd = line.end;
+      layout.value = parsed.value;
+      break;
+    }
+    layout.insertAt = line.next;
+    layout.insertNeedsLineEnd = line.next == line.end;
+  }
+  return layout;
+}
+
+}  // namespace
+
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
+                                     std::string_view key) {
+  Layout layout = Locate(text, section, key);
+  if (layout.keyEquals == npos) return std::nullopt;
+  return std::string(Unquote(layout.value));
+}
+
+std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value) {
+  Layout layout = Locate(text, section, key);
+  const std::string_view eol = FirstLineEnd(text);
+  std::string out;
+  out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  if (layout.keyEquals != npos) {
+    out.append(text.substr(0, layout.keyEquals + 1));
+    out.append(value);
+    out.append(text.substr(layout.keyLineEnd));
+    return out;
+  }
+  if (layout.sectionFound) {
+    out.append(text.substr(0, layout.insertAt));
+    if (layout.insertNeedsLineEnd) out.append(eol);
+    out.append(key).append("=").append(value).append(eol);
+    out.append(text.substr(layout.insertAt));
+    return out;
+  }
+  out.append(text);
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.append(eol);
+  out.append("[").append(section).append("]").append(eol);
+  out.append(key).append("=").append(value).append(eol);
+  return out;
+}
+
+}  // namespace purunimo

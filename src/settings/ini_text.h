@@ -1,0 +1,32 @@
+// INI text at the byte level, read and edited the way the Windows profile-string
+// service does it. Works on Shift-JIS (ANSI) bytes; encodings are handled by ini_file.
+//
+// Reading: lines end at CR, LF or CRLF. A line whose first non-blank is '[' opens a
+// section named by the text up to the first single-byte ']' (or the line's end),
+// blanks trimmed. Inside a section a line with '=' is a key: the name before the first
+// '=' and the value after it, blanks (space, tab) trimmed from both; a value enclosed in
+// a matching pair of '"' or '\'' loses the pair. Lines starting with ';' and lines
+// without '=' are never keys. Names match case-insensitively (EqualIgnoringCase). Only
+// the first section of a name is searched, and the first key of a name in it wins.
+//
+// Writing keeps every other byte. An existing key keeps its line up to and including
+// '=', the value after it is replaced. A new key goes after the section's last key line
+// (after its header when it has none); a missing section is appended at the end. New
+// lines use the text's first line end, CRLF in a text that has none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace purunimo {
+
+// The value of key in section, or nullopt when the section or key is missing.
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
+                                     std::string_view key);
+
+// text with key in section set to value, the section and key added when missing.
+std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value);
+
+}  // namespace purunimo

@@ -1,0 +1,110 @@
+// The process-wide settings record, LoadSettings, and ReadIni/WriteIni on top of the
+// current profile backend.
+#include "settings/settings.h"
+
+#include <optional>
+
+#include "settings/ini_file.h"
+#include "settings/profile_backend.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_number.h"
+#include "settings/shift_jis.h"
+
+namespace purunimo {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::size_t kValueBufferBytes = 256;
+constexpr std::size_t kNameBufferChars = 128;
+
+ProfileBackend* installedBackend = nullptr;
+
+fs::path& ProgramFolderStore() {
+  static fs::path folder;
+  return folder;
+}
+
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+// One key: an empty text gives the default, a text that does not convert leaves the
+// field as it was.
+template <typename T>
+void LoadField(std::string_view key, const fs::path& file, T fallback, T& field,
+               std::optional<T> (*parse)(std::string_view)) {
+  const std::string text = ReadIni(settings_keys::kSection, key, file);
+  if (text.empty()) {
+    field = fallback;
+  } else if (std::optional<T> value = parse(text)) {
+    field = *value;
+  }
+}
+
+}  // namespace
+
+ProfileBackend& CurrentProfileBackend() {
+  static IniFileBackend fileBackend;
+  return installedBackend ? *installedBackend : fileBackend;
+}
+
+void SetProfileBackend(ProfileBackend* backend) { installedBackend = backend; }
+
+Settings& TheSettings() {
+  static Settings settings;
+  return settings;
+}
+
+const fs::path& ProgramFolder() { return ProgramFolderStore(); }
+
+void SetProgramFolder(const fs::path& folder) { ProgramFolderStore() = folder; }
+
+fs::path SettingsFile(const fs::path& exeDir) { return exeDir / fs::path(u8"ぷるにも.ini"); }
+
+fs::path SettingsPath() { return SettingsFile(ProgramFolder()); }
+
+void LoadSettings() { LoadSettings(TheSettings(), SettingsPath()); }
+
+void LoadSettings(Settings& settings, const fs::path& file) {
+  namespace k = settings_keys;
+  LoadField<int16_t>(k::kColorTone, file, 1, settings.ColorTone, ParseSettingInt16);
+  LoadField<int16_t>(k::kGridSize, file, 31, settings.GridSize, ParseSettingInt16);
+  LoadField<int16_t>(k::kWireframe, file, 0, settings.Wireframe, ParseSettingInt16);
+  LoadField<int16_t>(k::kRenderSpeed, file, 100, settings.RenderSpeed, ParseSettingInt16);
+  const float defaults[3] = {30.0f, 22.0f, 25.0f};
+  for (int i = 0; i < 3; ++i) {
+    LoadField<float>(k::kLumpSize[i], file, defaults[i], settings.LumpSize[i], ParseSettingFloat);
+  }
+}
+
+std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file) {
+  const std::string raw = CurrentProfileBackend().Get(UpToNul(section), UpToNul(key), file);
+  std::string_view value = UpToNul(raw);
+  if (value.size() >= kValueBufferBytes) {
+    // Keep whole characters only, as a buffer of 256 with its NUL would.
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+      const std::size_t next = pos + CharLengthAt(value, pos);
+      if (next > kValueBufferBytes - 1) break;
+      pos = next;
+    }
+    value = value.substr(0, pos);
+  }
+  return std::string(value);
+}
+
+bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
+              const fs::path& file) {
+  section = CutToChars(UpToNul(section), kNameBufferChars);
+  key = CutToChars(UpToNul(key), kNameBufferChars);
+  value = UpToNul(value);
+  constexpr std::string_view kLineBreaks = "\r\n";
+  if (key.empty() || key.find_first_of(kLineBreaks) != std::string_view::npos ||
+      section.find_first_of(kLineBreaks) != std::string_view::npos ||
+      value.find_first_of(kLineBreaks) != std::string_view::npos ||
+      FindSingleByte(key, '=') != std::string_view::npos ||
+      FindSingleByte(section, ']') != std::string_view::npos) {
+    return false;
+  }
+  return CurrentProfileBackend().Put(section, key, value, file);
+}
+
+}  // namespace purunimo

@@ -1,0 +1,55 @@
+// The program's seven settings, their INI file beside the executable, and the
+// profile-string access that reads and writes it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace purunimo {
+
+// Zero until LoadSettings fills it. LumpSize is in hundredths of a model unit until
+// the saver window divides it by 100.
+struct Settings {
+  int16_t ColorTone = 0;    // 0 red, 1 green, 2 blue
+  int16_t GridSize = 0;     // cells per lattice axis
+  int16_t Wireframe = 0;    // 0 filled, anything else lines
+  int16_t RenderSpeed = 0;  // time step per frame
+  float LumpSize[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// The one record the program uses.
+Settings& TheSettings();
+
+// The executable's folder; empty (the current folder) until the start-up sets it.
+const std::filesystem::path& ProgramFolder();
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// exeDir / "ぷるにも.ini".
+std::filesystem::path SettingsFile(const std::filesystem::path& exeDir);
+
+// SettingsFile(ProgramFolder()), built anew on every call.
+std::filesystem::path SettingsPath();
+
+// Fills TheSettings() from SettingsPath(); never fails. Each key: missing or empty
+// gives the default (1, 31, 0, 100, 30, 22, 25); a text that is no number (see
+// settings_number.h) or whose whole part lies outside int16_t leaves the field as it was.
+void LoadSettings();
+void LoadSettings(Settings& settings, const std::filesystem::path& file);
+
+// Section, key and value are Shift-JIS bytes (settings_keys.h has the names).
+// ReadIni gives the value's bytes before its first NUL, at most 255 of them (a
+// double-byte character that would be split is dropped), or "" when the file, section
+// or key is missing.
+std::string ReadIni(std::string_view section, std::string_view key,
+                    const std::filesystem::path& file);
+
+// Writes value exactly as given (the dialog gives " 2"). Section and key are cut to 128
+// characters; all three are cut at a NUL. Returns false, touching nothing, when the
+// write failed or the names or value cannot be stored as one line (an empty key, a CR
+// or LF anywhere, '=' in the key, ']' in the section).
+bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
+              const std::filesystem::path& file);
+
+}  // namespace purunimo

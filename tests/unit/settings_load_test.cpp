@@ -1,0 +1,197 @@
+// LoadSettings end to end: what a settings file's bytes turn into in the record.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+
+#include "settings/settings.h"
+#include "settings/settings_keys.h"
+#include "settings_test_support.h"
+
+namespace purunimo {
+namespace {
+
+namespace k = settings_keys;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Record {
+  int16_t tone, grid, wire, speed;
+  float size1, size2, size3;
+};
+constexpr Record kDefaults{1, 31, 0, 100, 30.0f, 22.0f, 25.0f};
+
+std::string Key(std::string_view key, std::string_view value) {
+  return std::string(key) + "=" + std::string(value) + "\r\n";
+}
+std::string InSection(std::string_view lines) { return "[Section]\r\n" + std::string(lines); }
+
+void ExpectRecord(const Settings& s, const Record& want) {
+  EXPECT_EQ(s.ColorTone, want.tone);
+  EXPECT_EQ(s.GridSize, want.grid);
+  EXPECT_EQ(s.Wireframe, want.wire);
+  EXPECT_EQ(s.RenderSpeed, want.speed);
+  EXPECT_EQ(s.LumpSize[0], want.size1);
+  EXPECT_EQ(s.LumpSize[1], want.size2);
+  EXPECT_EQ(s.LumpSize[2], want.size3);
+}
+
+Settings LoadFrom(const std::optional<std::string>& bytes) {
+  TempDir dir;
+  const auto file = SettingsFile(dir.path());
+  if (bytes) WriteBytes(file, *bytes);
+  Settings settings;
+  LoadSettings(settings, file);
+  return settings;
+}
+
+Record With(Record r, int16_t Record::*field, int16_t v) {
+  r.*field = v;
+  return r;
+}
+Record WithSize1(Record r, float v) {
+  r.size1 = v;
+  return r;
+}
+
+struct LoadCase {
+  const char* name;
+  std::optional<std::string> file;
+  Record want;
+};
+
+class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSettingsTest, GivesRecord) { ExpectRecord(LoadFrom(GetParam().file), GetParam().want); }
+
+const LoadCase kValueCases[] = {
+    {"NoFile", std::nullopt, kDefaults},
+    {"DialogDefaults",
+     InSection(Key(k::kColorTone, " 1") + Key(k::kGridSize, " 31") + Key(k::kWireframe, " 0") +
+               Key(k::kRenderSpeed, " 100") + Key(k::kLumpSize1, " 30") +
+               Key(k::kLumpSize2, " 22") + Key(k::kLumpSize3, " 25")),
+     kDefaults},
+    {"AllSet",
+     InSection(Key(k::kColorTone, " 2") + Key(k::kGridSize, " 40") + Key(k::kWireframe, " 1") +
+               Key(k::kRenderSpeed, " 300") + Key(k::kLumpSize1, " 10") +
+               Key(k::kLumpSize2, " 50") + Key(k::kLumpSize3, "-5")),
+     {2, 40, 1, 300, 10.0f, 50.0f, -5.0f}},
+    {"FractionFloors", InSection(Key(k::kColorTone, "2.9")), With(kDefaults, &Record::tone, 2)},
+    {"NegativeFractionFloors", InSection(Key(k::kColorTone, "-0.5")),
+     With(kDefaults, &Record::tone, -1)},
+    {"NotANumberIsZero", InSection(Key(k::kGridSize, "abc")), With(kDefaults, &Record::grid, 0)},
+    {"OutOfInt16IsZero", InSection(Key(k::kGridSize, "40000")), With(kDefaults, &Record::grid, 0)},
+    {"Int16Limits", InSection(Key(k::kGridSize, "32767.9") + Key(k::kRenderSpeed, "-32768")),
+     With(With(kDefaults, &Record::grid, 32767), &Record::speed, -32768)},
+    {"BelowInt16AfterFloor", InSection(Key(k::kRenderSpeed, "-32768.5")),
+     With(kDefaults, &Record::speed, 0)},
+    {"SizeKeepsFraction", InSection(Key(k::kLumpSize1, "27.5")), WithSize1(kDefaults, 27.5f)},
+    {"SizeFloatOverflowIsZero", InSection(Key(k::kLumpSize1, "1e39")), WithSize1(kDefaults, 0)},
+    {"EmptyValueGivesDefault", InSection(Key(k::kColorTone, "") + Key(k::kGridSize, "   ")),
+     kDefaults},
+    {"BlanksAroundValue", InSection(Key(k::kColorTone, " \t 2 \t")),
+     With(kDefaults, &Record::tone, 2)},
+    {"BlanksAroundKey", InSection(" \t" + std::string(k::kColorTone) + " \t= 2\r\n"),
+     With(kDefaults, &Record::tone, 2)},
+    {"QuotedValue", InSection(Key(k::kColorTone, "\"2\"")), With(kDefaults, &Record::tone, 2)},
+    {"SectionNameIgnoresCase", "[sEcTiOn]\r\n" + Key(k::kColorTone, "2"),
+     With(kDefaults, &Record::tone, 2)},
+    {"OtherSectionIgnored", "[Other]\r\n" + Key(k::kColorTone, "2"), kDefaults},
+    {"LfLineEnds", "[Section]\n" + std::string(k::kColorTone) + "=2\n",
+     With(kDefaults, &Record::tone, 2)},
+    {"CrLineEnds",
+     "[Section]\r" + std::string(k::kColorTone) + "=2\r" + std::string(k::kGridSize) + "=7",
+     With(With(kDefaults, &Record::tone, 2), &Record::grid, 7)},
+};
+INSTANTIATE_TEST_SUITE_P(Values, LoadSettingsTest, ::testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string BinaryGarbage() {
+  std::mt19937 gen(12345);
+  std::string bytes(64 * 1024, '\0');
+  for (char& c : bytes) c = static_cast<char>(gen());
+  return bytes;
+}
+
+// 10 MB of foreign keys, the setting at the very end: read in full, no cut-off.
+std::string HugeText() {
+  std::string text = "[Noise]\r\n";
+  while (text.size() < 10u * 1024 * 1024) text += "padding=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
+  return text + InSection(Key(k::kColorTone, "2"));
+}
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? hi : lo;
+    bytes += bigEndian ? lo : hi;
+  }
+  return bytes;
+}
+
+const LoadCase kBadFileCases[] = {
+    {"EmptyFile", std::string(), kDefaults},
+    {"BinaryGarbage", BinaryGarbage(), kDefaults},
+    {"TenMegabytes", HugeText(), With(kDefaults, &Record::tone, 2)},
+    {"LinesWithoutEquals",
+     InSection(std::string(k::kColorTone) + "\r\n" + std::string(k::kColorTone) + " 0\r\n" +
+               Key(k::kColorTone, "2")),
+     With(kDefaults, &Record::tone, 2)},
+    {"NulBytes",
+     InSection(Key(k::kColorTone, std::string(" 2\0 9", 5)) + std::string("\x83\x4f\0", 3) +
+               "=7\r\n"),
+     With(kDefaults, &Record::tone, 2)},
+    {"BrokenShiftJis", InSection("\x83=5\r\n\xfc\xfc\xfc\r\n" + Key(k::kColorTone, "2") + "\x90"),
+     With(kDefaults, &Record::tone, 2)},
+    // A lead byte before ']' swallows it, so this header names no section we know.
+    {"LeadByteEatsBracket", "[Section\x83]\r\n" + Key(k::kColorTone, "2"), kDefaults},
+    {"Utf8Bom", "\xEF\xBB\xBF" + InSection(Key(k::kColorTone, "2")),
+     With(kDefaults, &Record::tone, 2)},
+    {"Utf16LeBom", Utf16(u"[Section]\r\n色調=2\r\n", false), kDefaults},
+    {"Utf16BeBom", Utf16(u"[Section]\r\n色調=2\r\n", true), kDefaults},
+    {"KeyGivenTwice", InSection(Key(k::kColorTone, "2") + Key(k::kColorTone, "0")),
+     With(kDefaults, &Record::tone, 2)},
+    {"SectionGivenTwice",
+     InSection(Key(k::kColorTone, "2")) + "[section]\r\n" + Key(k::kGridSize, "7"),
+     With(kDefaults, &Record::tone, 2)},
+    {"CommentIsNoKey", InSection(";" + Key(k::kColorTone, "2")), kDefaults},
+};
+INSTANTIATE_TEST_SUITE_P(BadFiles, LoadSettingsTest, ::testing::ValuesIn(kBadFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadSettingsFile, DirectoryAtPathGivesDefaults) {
+  TempDir dir;
+  std::filesystem::create_directory(SettingsFile(dir.path()));
+  Settings settings;
+  LoadSettings(settings, SettingsFile(dir.path()));
+  ExpectRecord(settings, kDefaults);
+}
+
+TEST(LoadSettingsFile, FailedConversionKeepsFieldAsItWas) {
+  TempDir dir;
+  WriteBytes(SettingsFile(dir.path()),
+             InSection(Key(k::kColorTone, "x") + Key(k::kLumpSize2, "x")));
+  Settings settings;
+  settings.ColorTone = 7;
+  settings.LumpSize[1] = 8.0f;
+  LoadSettings(settings, SettingsFile(dir.path()));
+  EXPECT_EQ(settings.ColorTone, 7);
+  EXPECT_EQ(settings.LumpSize[1], 8.0f);
+}
+
+TEST(LoadSettingsFile, ProcessRecordReadsFromProgramFolder) {
+  TempDir dir;
+  WriteBytes(SettingsFile(dir.path()), InSection(Key(k::kRenderSpeed, " 250")));
+  const auto saved = ProgramFolder();
+  SetProgramFolder(dir.path());
+  EXPECT_EQ(SettingsPath(), dir.path() / std::filesystem::path(u8"ぷるにも.ini"));
+  LoadSettings();
+  SetProgramFolder(saved);
+  EXPECT_EQ(TheSettings().RenderSpeed, 250);
+  EXPECT_EQ(TheSettings().GridSize, 31);
+}
+
+}  // namespace
+}  // namespace purunimo
