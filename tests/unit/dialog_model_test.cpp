@@ -1,0 +1,205 @@
+// The settings dialog's editing state: loading from the settings, the marks, the bars
+// and their labels, and what OK writes.
+#include "dialog/dialog_model.h"
+
+#include <gtest/gtest.h>
+
+#include "dialog/value_text.h"
+#include "settings/profile_backend.h"
+#include "settings/settings_keys.h"
+
+namespace purunimo {
+namespace {
+
+const Settings kDefaults{1, 31, 0, 100, {30.0f, 22.0f, 25.0f}};
+
+std::vector<std::string> OkValues(const DialogModel& model) {
+  std::vector<std::string> values;
+  for (const IniEntry& entry : model.OkEntries()) values.push_back(entry.value);
+  return values;
+}
+
+TEST(DialogModel, DefaultsLoadAndWriteBackInKeyOrder) {
+  Settings settings = kDefaults;
+  DialogModel model(settings);
+  EXPECT_FALSE(model.ToneMarkOn(0));
+  EXPECT_TRUE(model.ToneMarkOn(1));
+  EXPECT_FALSE(model.ToneMarkOn(2));
+  EXPECT_FALSE(model.WireframeMarkOn());
+  const char* labels[] = {"31", "100", "30", "22", "25"};
+  for (int i = 0; i < kBarCount; ++i) EXPECT_EQ(model.LabelText(static_cast<Bar>(i)), labels[i]);
+
+  namespace keys = settings_keys;
+  const std::vector<IniEntry> expected = {
+      {keys::kColorTone, " 1"},     {keys::kGridSize, " 31"},  {keys::kWireframe, " 0"},
+      {keys::kRenderSpeed, " 100"}, {keys::kLumpSize1, " 30"}, {keys::kLumpSize2, " 22"},
+      {keys::kLumpSize3, " 25"},
+  };
+  EXPECT_EQ(model.OkEntries(), expected);
+}
+
+TEST(DialogModel, FractionalLumpSizesRoundTiesToEvenAndKeepTheirText) {
+  struct Case {
+    float stored;
+    int16_t bar;
+    const char* label;
+  };
+  const Case cases[] = {
+      {30.5f, 30, "30.5"}, {31.5f, 32, "31.5"}, {27.5f, 28, "27.5"}, {45.0f, 45, "45"}};
+  for (const Case& c : cases) {
+    Settings settings{1, 31, 0, 100, {c.stored, c.stored, c.stored}};
+    DialogModel model(settings);
+    for (Bar bar : {Bar::Radius0, Bar::Radius1, Bar::Radius2}) {
+      EXPECT_EQ(model.BarValue(bar), c.bar) << c.stored;
+      EXPECT_EQ(model.LabelText(bar), c.label) << c.stored;
+    }
+    EXPECT_EQ(model.OkEntries()[4].value, SignedText(c.bar));
+  }
+}
+
+TEST(DialogModel, StoredValuesOutsideABarsRangeShowInTheLabelOnly) {
+  Settings settings{1, 45, 0, -5, {9.0f, 1e30f, 50.5f}};
+  DialogModel model(settings);
+  struct Case {
+    Bar bar;
+    int16_t value;
+    const char* label;
+  };
+  const Case cases[] = {{Bar::GridSize, 5, "45"},
+                        {Bar::Fast, 10, "-5"},
+                        {Bar::Radius0, 10, "9"},
+                        {Bar::Radius1, 10, "1E+30"},
+                        {Bar::Radius2, 50, "50.5"}};  // rounds to 50, the maximum
+  for (const Case& c : cases) {
+    EXPECT_EQ(model.BarValue(c.bar), c.value);
+    EXPECT_EQ(model.LabelText(c.bar), c.label);
+  }
+  EXPECT_EQ(OkValues(model),
+            (std::vector<std::string>{" 1", " 5", " 0", " 10", " 10", " 10", " 50"}));
+}
+
+TEST(DialogModel, LabelsFollowTheBars) {
+  Settings settings = kDefaults;
+  DialogModel model(settings);
+  EXPECT_TRUE(model.MoveBar(Bar::Radius1, 11));
+  EXPECT_TRUE(model.MoveBar(Bar::Radius1, 12));
+  EXPECT_EQ(model.LabelText(Bar::Radius1), "12");
+  EXPECT_TRUE(model.MoveBar(Bar::Fast, 300));
+  EXPECT_EQ(model.LabelText(Bar::Fast), "300");
+  // The bar never reports these; if something does, nothing changes.
+  EXPECT_FALSE(model.MoveBar(Bar::GridSize, 41));
+  EXPECT_FALSE(model.MoveBar(Bar::GridSize, 4));
+  EXPECT_EQ(model.BarValue(Bar::GridSize), 31);
+  EXPECT_EQ(model.LabelText(Bar::GridSize), "31");
+  EXPECT_EQ(OkValues(model)[3], " 300");
+  EXPECT_EQ(OkValues(model)[5], " 12");
+  EXPECT_EQ(settings.RenderSpeed, 100);  // the bars hold the edits until OK
+  EXPECT_EQ(settings.LumpSize[1], 22.0f);
+}
+
+TEST(DialogModel, ToneMarksActAsRadioButtons) {
+  Settings settings = kDefaults;
+  DialogModel model(settings);
+  EXPECT_TRUE(model.MouseDown(ControlId::LblColor0));  // the label acts as its mark
+  EXPECT_EQ(model.ColorTone(), 0);
+  EXPECT_TRUE(model.MouseDown(ControlId::ImgColor2));
+  EXPECT_EQ(settings.ColorTone, 2);  // changed in place at once
+  for (int i = 0; i < kToneCount; ++i) EXPECT_EQ(model.ToneMarkOn(i), i == 2);
+  model.PickTone(3);
+  model.PickTone(-1);
+  EXPECT_EQ(model.ColorTone(), 2);
+  EXPECT_EQ(OkValues(model)[0], " 2");
+  EXPECT_FALSE(model.MouseDown(ControlId::Lbl4));
+  EXPECT_FALSE(model.MouseDown(ControlId::HSFast));
+}
+
+TEST(DialogModel, ToneOutsideTheMarksIsKeptUntilOneIsPicked) {
+  Settings settings = kDefaults;
+  settings.ColorTone = 7;
+  DialogModel model(settings);
+  for (int i = 0; i < kToneCount; ++i) EXPECT_FALSE(model.ToneMarkOn(i));
+  EXPECT_EQ(OkValues(model)[0], " 7");
+  model.PickTone(1);
+  EXPECT_EQ(OkValues(model)[0], " 1");
+}
+
+TEST(DialogModel, WireframeToggle) {
+  Settings settings = kDefaults;
+  DialogModel model(settings);
+  EXPECT_TRUE(model.MouseDown(ControlId::ImgFrame));
+  EXPECT_EQ(settings.Wireframe, 1);
+  EXPECT_TRUE(model.WireframeMarkOn());
+  EXPECT_TRUE(model.MouseDown(ControlId::LblFrame));
+  EXPECT_EQ(model.Wireframe(), 0);
+  EXPECT_FALSE(model.WireframeMarkOn());
+  EXPECT_EQ(OkValues(model)[2], " 0");
+}
+
+TEST(DialogModel, HandEditedWireframeShowsOnAndTurnsOff) {
+  for (int16_t stored : {int16_t{5}, int16_t{-1}}) {
+    Settings settings = kDefaults;
+    settings.Wireframe = stored;
+    DialogModel model(settings);
+    EXPECT_TRUE(model.WireframeMarkOn()) << stored;
+    EXPECT_EQ(OkValues(model)[2], SignedText(stored));  // untouched, written back as it was
+    model.ToggleWireframe();
+    EXPECT_EQ(model.Wireframe(), 0);
+    model.ToggleWireframe();
+    EXPECT_EQ(model.Wireframe(), 1);
+  }
+}
+
+// Records every write and refuses the ones for one key, as a read-only file would.
+class RecordingBackend : public ProfileBackend {
+ public:
+  explicit RecordingBackend(std::string_view refusedKey) : refusedKey_(refusedKey) {}
+  std::string Get(std::string_view, std::string_view, const std::filesystem::path&) override {
+    return {};
+  }
+  bool Put(std::string_view section, std::string_view key, std::string_view value,
+           const std::filesystem::path& file) override {
+    writes.push_back({std::string(section), std::string(key), std::string(value), file});
+    return key != refusedKey_;
+  }
+  struct Write {
+    std::string section, key, value;
+    std::filesystem::path file;
+  };
+  std::vector<Write> writes;
+
+ private:
+  std::string_view refusedKey_;
+};
+
+TEST(DialogModel, OkWritesEveryKeyEvenAfterAFailedWrite) {
+  Settings settings = kDefaults;
+  DialogModel model(settings);
+  RecordingBackend backend(settings_keys::kWireframe);
+  SetProfileBackend(&backend);
+  const std::filesystem::path file = "folder/settings.ini";
+  bool allWritten = WriteOkEntries(model, file);
+  SetProfileBackend(nullptr);
+
+  EXPECT_FALSE(allWritten);
+  const std::vector<IniEntry> entries = model.OkEntries();
+  ASSERT_EQ(backend.writes.size(), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(backend.writes[i].section, "Section");
+    EXPECT_EQ(backend.writes[i].key, entries[i].key);
+    EXPECT_EQ(backend.writes[i].value, entries[i].value);
+    EXPECT_EQ(backend.writes[i].file, file);
+  }
+}
+
+TEST(DialogModel, BarsAndTheirControls) {
+  for (int i = 0; i < kBarCount; ++i) {
+    auto bar = static_cast<Bar>(i);
+    EXPECT_EQ(BarOf(BarControl(bar)), bar);
+    EXPECT_EQ(Control(BarControl(bar)).kind, ControlKind::HScrollBar);
+    EXPECT_EQ(Control(BarLabelControl(bar)).kind, ControlKind::Label);
+  }
+  EXPECT_EQ(BarOf(ControlId::LblFast), std::nullopt);
+}
+
+}  // namespace
+}  // namespace purunimo
