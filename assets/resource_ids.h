@@ -14,5 +14,6 @@
 
 #define IDB_MARK_OFF 301        // 12x12 dialog marks
 #define IDB_MARK_ON 302
-#define IDC_HAND 401            // 32x32 pointing-hand cursor, hot spot (12, 10)
+// Not IDC_HAND: <windows.h> defines that name for the system's own hand cursor.
+#define IDC_PURUNIMO_HAND 401   // 32x32 pointing-hand cursor, hot spot (12, 10)
 #define IDB_STRIP 501           // 563x21 brushed strip tiled over the settings panel
