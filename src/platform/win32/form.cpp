@@ -1,0 +1,169 @@
+// Window procedure and class registration behind Form: per-window state lives from
+// WM_NCCREATE to WM_NCDESTROY, and no C++ exception leaves the procedure.
+#include "platform/win32/form.h"
+
+#include <windowsx.h>
+
+#include <memory>
+
+#include "platform/win32/text.h"
+
+namespace purunimo {
+
+// What a window keeps in GWLP_USERDATA: the form that handles its messages.
+struct FormWindowState {
+  Form* form;
+};
+
+struct FormWindowProc {
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    try {
+      if (message == WM_NCCREATE) return Create(window, lParam);
+      auto* state = reinterpret_cast<FormWindowState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (!state) return DefWindowProcW(window, message, wParam, lParam);
+      if (message == WM_NCDESTROY) return Destroy(window, state, wParam, lParam);
+      return state->form->Dispatch(message, wParam, lParam);
+    } catch (...) {
+      DebugNote("purunimo: an exception reached a window procedure and was dropped");
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+  }
+
+  static LRESULT Create(HWND window, LPARAM lParam) {
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto state = std::make_unique<FormWindowState>();
+    state->form = static_cast<Form*>(create->lpCreateParams);
+    state->form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
+    return DefWindowProcW(window, WM_NCCREATE, 0, lParam);
+  }
+
+  static LRESULT Destroy(HWND window, FormWindowState* state, WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<FormWindowState> owned(state);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    Form* form = owned->form;
+    form->window_ = nullptr;
+    const LRESULT result = DefWindowProcW(window, WM_NCDESTROY, wParam, lParam);
+    form->OnGone();
+    return result;
+  }
+};
+
+namespace {
+
+bool RegisterFormClass(const FormSpec& spec) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, spec.className, &existing)) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = spec.classStyle;
+  wc.lpfnWndProc = &FormWindowProc::Proc;
+  wc.hInstance = instance;
+  wc.hIcon = spec.icon;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = spec.className;
+  return RegisterClassExW(&wc) != 0;
+}
+
+int ButtonOf(UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return kLeftButton;
+    case WM_RBUTTONDOWN:
+      return kRightButton;
+    case WM_MBUTTONDOWN:
+      return kMiddleButton;
+    default:
+      return GET_XBUTTON_WPARAM(wParam) == XBUTTON2 ? kXButton2 : kXButton1;
+  }
+}
+
+}  // namespace
+
+int CurrentShiftState() {
+  int shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  return shift;
+}
+
+Form::~Form() {
+  // A form that outlives its window is the normal case; one destroyed first must not leave
+  // a window pointing at freed memory.
+  if (window_) DestroyWindow(window_);
+}
+
+bool Form::Load(const FormSpec& spec) {
+  if (!RegisterFormClass(spec)) return false;
+  SetBackColor(spec.background);
+  const std::wstring caption = Widen(spec.caption);
+  CreateWindowExW(spec.exStyle, spec.className, caption.c_str(), spec.style, 0, 0, 0, 0, nullptr,
+                  nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) return false;
+  OnLoad();
+  return true;
+}
+
+void Form::Unload() {
+  if (window_) DestroyWindow(window_);
+}
+
+void Form::SetBackColor(COLORREF colour) {
+  background_ = colour;
+  backgroundBrush_.Reset(CreateSolidBrush(colour));
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Form::Erase(HDC dc) {
+  RECT client;
+  GetClientRect(window_, &client);
+  FillRect(dc, &client, backgroundBrush_.Get());
+}
+
+void Form::Paint() {
+  PaintScope paint(window_);
+  OnPaint(paint.Get(), paint.Area());
+}
+
+LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (OnMessage(message, wParam, lParam, result)) return result;
+  switch (message) {
+    case WM_ACTIVATE:
+      // The default handling gives the window the keyboard focus; it must come first, as
+      // Activate may not return for a long time.
+      DefWindowProcW(window_, message, wParam, lParam);
+      if (LOWORD(wParam) != WA_INACTIVE) OnActivate();
+      return 0;
+    case WM_SIZE:
+      OnResize();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      OnKeyDown(UINT(wParam), CurrentShiftState());
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      OnMouseDown(ButtonOf(message, wParam), CurrentShiftState(), GET_X_LPARAM(lParam),
+                  GET_Y_LPARAM(lParam));
+      return message == WM_XBUTTONDOWN ? TRUE : 0;
+    case WM_ERASEBKGND:
+      Erase(reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_DESTROY:
+      OnUnload();
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace purunimo

@@ -1,0 +1,237 @@
+// Purunimo_S: window set-up, fixed GL state, projection, the frame loop's host and the
+// orderly end of the saver.
+#include "saver/saver_window_win32.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <utility>
+
+#include "platform/win32/messages.h"
+#include "platform/win32/text.h"
+#include "saver/frame_drawer.h"
+#include "settings/settings.h"
+#include "startup/start_mode.h"
+#include "startup/system_calls_win32.h"
+
+namespace purunimo {
+namespace {
+
+// Posted to start the loop once Load has finished, so the loop never runs inside Load.
+constexpr UINT kActivateMessage = WM_APP + 1;
+
+COLORREF ToneBackground(int16_t tone) {
+  switch (tone) {
+    case 0:
+      return RGB(255, 0, 0);
+    case 1:
+      return RGB(0, 255, 0);
+    case 2:
+      return RGB(0, 0, 255);
+    default:
+      return RGB(128, 128, 128);
+  }
+}
+
+// DrawFrame bound to OpenGL in immediate mode on the window's own device context.
+struct OpenGlFrame {
+  SaverWindow& window;
+  HDC dc;
+
+  void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+  void LoadIdentity() { glLoadIdentity(); }
+  void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
+  void Rotate(float angle, float x, float y, float z) { glRotatef(angle, x, y, z); }
+  void BeginTriangles() { glBegin(GL_TRIANGLES); }
+  void Colour(float r, float g, float b) { glColor3f(r, g, b); }
+  void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+  void End() { glEnd(); }
+  bool MessagePoint() { return window.MessagePoint(); }
+  void Swap() { SwapBuffers(dc); }
+};
+
+}  // namespace
+
+SaverWindow::SaverWindow(std::wstring arguments, SystemCalls& system)
+    : arguments_(std::move(arguments)), system_(system), surface_(Surface::Create()) {}
+
+SaverWindow::~SaverWindow() {
+  // Unload before the members go: Form's destructor would be too late for OnUnload.
+  ending_ = true;
+  Unload();
+}
+
+bool SaverWindow::Open() {
+  FormSpec spec;
+  spec.className = kSaverClassName;
+  spec.caption = kSaverCaption;
+  spec.style = WS_POPUP;
+  spec.exStyle = WS_EX_TOOLWINDOW;  // not in the task bar
+  spec.classStyle = CS_OWNDC;       // one device context for the window's whole life
+  spec.background = RGB(128, 128, 128);
+  if (!Load(spec)) return false;
+  return !loadFailed_ && Handle() != nullptr;
+}
+
+void SaverWindow::OnLoad() {
+  loading_ = true;
+  Settings& settings = TheSettings();
+  SetWindowPos(Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+               GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetBackColor(ToneBackground(settings.ColorTone));
+  for (float& size : settings.LumpSize) size = size / 100.0f;
+  surface_->LoadTables();
+  dc_ = GetDC(Handle());
+  if (!CreateGLContext(dc_, context_, system_)) {
+    loadFailed_ = true;
+    loading_ = false;
+    // Ends like a normal end would, so the cursor and the announcement do not stay behind.
+    EndSaver();
+    return;
+  }
+  InitGL();
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  loading_ = false;
+  if (activatePending_ || GetActiveWindow() == Handle()) {
+    PostMessageW(Handle(), kActivateMessage, 0, 0);
+  }
+}
+
+void SaverWindow::InitGL() {
+  const Settings& settings = TheSettings();
+  switch (settings.ColorTone) {
+    case 0:
+      glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
+      break;
+    case 1:
+      glClearColor(0.0f, 1.0f, 0.0f, 0.0f);
+      break;
+    case 2:
+      glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+      break;
+    default:
+      break;  // GL's own black stays
+  }
+  glShadeModel(GL_SMOOTH);
+  glClearDepth(1.0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glDisable(GL_TEXTURE_2D);
+  const bool wireframeOn = settings.Wireframe != 0;
+  const GLenum mode = wireframeOn ? GL_LINE : GL_FILL;
+  glPolygonMode(GL_FRONT, mode);
+  glPolygonMode(GL_BACK, mode);
+  surface_->SetUp(settings.LumpSize[0], settings.LumpSize[1], settings.LumpSize[2],
+                  settings.ColorTone, settings.GridSize);
+  surface_->InitGrid();
+}
+
+void SaverWindow::OnActivate() {
+  if (loading_) {
+    activatePending_ = true;
+    return;
+  }
+  Activate();
+}
+
+void SaverWindow::Activate() {
+  if (ending_ || !Handle()) return;
+  SetViewportAndProjection();
+  // A repeated activation, while the loop runs or while this one is still on its way into
+  // it, only refreshes the projection.
+  if (loop_.Looping() || activating_) return;
+  activating_ = true;
+  PumpMessages();
+  if (!ending_ && Handle()) loop_.Run(*this, TheSettings().RenderSpeed);
+  activating_ = false;
+}
+
+void SaverWindow::SetViewportAndProjection() {
+  if (!context_.Alive()) return;
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  const int width = client.right - client.left;
+  int height = client.bottom - client.top;
+  if (height == 0) height = 1;
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, double(width) / double(height), 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void SaverWindow::PumpMessages() {
+  if (!ProcessPendingMessages()) EndSaver();  // a quit request ends the saver like a close
+}
+
+bool SaverWindow::MessagePoint() {
+  PumpMessages();
+  return loop_.Running && !ending_;
+}
+
+bool SaverWindow::DrawFrame(int32_t T) {
+  OpenGlFrame gl{*this, dc_};
+  return purunimo::DrawFrame(gl, *surface_, T);
+}
+
+void SaverWindow::RestoreSystemState() {
+  if (restored_) return;
+  restored_ = true;
+  if (ModeCharacter(arguments_) == L'S') {
+    SetSaverRunning(system_, -1);
+    system_.ShowCursor(true);
+  }
+  loop_.Stop();
+  system_.SystemParameters(SPI_SETSCREENSAVEACTIVE, 1);
+}
+
+void SaverWindow::EndSaver() {
+  if (ending_) return;
+  ending_ = true;
+  RestoreSystemState();
+  Unload();
+  system_.EndProcess(0);
+}
+
+void SaverWindow::OnKeyDown(UINT, int) { EndSaver(); }
+
+void SaverWindow::OnMouseDown(int, int, int, int) { EndSaver(); }
+
+void SaverWindow::OnUnload() {
+  DeleteGLContext(context_);
+  loop_.Stop();
+  // Destroyed some other way than EndSaver: still leave the platform as EndSaver would.
+  RestoreSystemState();
+  ending_ = true;
+}
+
+void SaverWindow::OnGone() {
+  dc_ = nullptr;
+  PostQuitMessage(0);
+}
+
+bool SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case kActivateMessage:
+      activatePending_ = false;
+      Activate();
+      return true;
+    case WM_SYSCOMMAND:
+      // Alt must end the saver, not open a menu loop; the platform's own saver must not start.
+      return (wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_SCREENSAVE;
+    case WM_CLOSE:
+      EndSaver();
+      return true;
+    case WM_ENDSESSION:
+      if (wParam) EndSaver();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace purunimo

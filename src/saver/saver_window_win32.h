@@ -1,0 +1,76 @@
+// The full-screen saver window Purunimo_S: loads the surface and the GL context, runs the
+// frame loop while it is active, and ends the saver on any key or mouse button.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/win32/form.h"
+#include "saver/frame_loop.h"
+#include "saver/gl_context_win32.h"
+#include "surface/surface.h"
+
+namespace purunimo {
+
+class SystemCalls;
+
+inline constexpr wchar_t kSaverClassName[] = L"Purunimo_S";
+inline constexpr char kSaverCaption[] = "Purunimo_Main";
+
+class SaverWindow : public Form {
+ public:
+  // arguments: the argument string the process was started with (EndSaver reads its mode
+  // character again).
+  SaverWindow(std::wstring arguments, SystemCalls& system);
+  ~SaverWindow() override;
+
+  // Creates and loads the window. False when it did not come up (no window, or no pixel
+  // format; the latter has already ended the saver).
+  bool Open();
+
+  // glDraw's message point: handles pending messages, false when the saver is over.
+  bool MessagePoint();
+  // The frame loop's host calls.
+  void PumpMessages();
+  bool DrawFrame(int32_t T);
+
+  // Ends the saver in order: undo the announcement (mode "S"), stop the loop, switch the
+  // platform's screen saver on, unload the window, end the process.
+  void EndSaver();
+
+  const FrameLoop& Loop() const { return loop_; }
+  bool GlAlive() const { return context_.Alive(); }
+
+ protected:
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnKeyDown(UINT keyCode, int shift) override;
+  void OnMouseDown(int button, int shift, int x, int y) override;
+  void OnUnload() override;
+  void OnGone() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  void InitGL();
+  void Activate();
+  void SetViewportAndProjection();
+  void RestoreSystemState();
+  void EndFromOutside();
+
+  std::wstring arguments_;
+  SystemCalls& system_;
+  std::unique_ptr<Surface> surface_;
+  GlContext context_;
+  FrameLoop loop_;
+  HDC dc_ = nullptr;
+  bool loading_ = false;
+  bool loadFailed_ = false;
+  bool activatePending_ = false;  // activated while loading: start once Load is done
+  bool activating_ = false;       // on the way from Activate into the loop
+  bool ending_ = false;
+  bool restored_ = false;
+};
+
+}  // namespace purunimo

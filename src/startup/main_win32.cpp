@@ -1,0 +1,112 @@
+// Main: refuses a second instance, reads the settings where the mode needs them and
+// opens the saver window, the settings dialog or the preview window.
+#include "startup/main_win32.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/win32/text.h"
+#include "saver/saver_window_win32.h"
+#include "settings/settings.h"
+#include "startup/preview_window_win32.h"
+#include "startup/settings_dialog_win32.h"
+#include "startup/start_mode.h"
+#include "startup/system_calls_win32.h"
+
+namespace purunimo {
+namespace {
+
+constexpr char kDialogCaption[] = "ぷるにもの設定";
+
+int EndNow(SystemCalls& system) {
+  system.EndProcess(0);
+  return 0;
+}
+
+int RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return msg.message == WM_QUIT ? int(msg.wParam) : 0;
+}
+
+// A window that went away during its own loading posted its quit request already; it is
+// not meant for whoever pumps this thread next.
+void DropQuitRequest() {
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+void UseProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (length == 0) return;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  SetProgramFolder(std::filesystem::path(path).parent_path());
+}
+
+int RunPreview(uint32_t handle, SystemCalls& system) {
+  PreviewWindow preview;
+  if (!preview.Open(PreviewTarget(handle))) {
+    DropQuitRequest();
+    return EndNow(system);  // no box to live in: never stay behind invisible
+  }
+  const int code = RunMessageLoop();
+  system.EndProcess(UINT(code));
+  return code;
+}
+
+int RunSaver(const std::wstring& arguments, bool announce, SystemCalls& system) {
+  if (announce) {
+    system.ShowCursor(false);
+    SetSaverRunning(system, 0);
+  }
+  SaverWindow saver(arguments, system);
+  if (!saver.Open()) {
+    DropQuitRequest();
+    return 0;  // the window has ended the saver itself
+  }
+  const int code = RunMessageLoop();
+  system.EndProcess(UINT(code));
+  return code;
+}
+
+}  // namespace
+
+bool AnotherInstanceRuns() {
+  const std::wstring saverCaption = Widen(kSaverCaption);
+  const std::wstring dialogCaption = Widen(kDialogCaption);
+  return FindWindowW(nullptr, saverCaption.c_str()) != nullptr ||
+         FindWindowW(nullptr, dialogCaption.c_str()) != nullptr;
+}
+
+int Main(std::wstring_view commandLine, SystemCalls& system) {
+  if (AnotherInstanceRuns()) return EndNow(system);
+  const std::wstring arguments(ArgumentString(commandLine));
+  const StartDecision decision = DecideStart(arguments);
+  if (decision.mode == StartMode::kPreview) return RunPreview(decision.previewHandle, system);
+
+  UseProgramFolder();
+  LoadSettings();
+  switch (decision.mode) {
+    case StartMode::kConfigure:
+      ShowSettingsDialogModal();
+      return EndNow(system);
+    case StartMode::kSaver:
+      return RunSaver(arguments, decision.announceSaver, system);
+    default:
+      return EndNow(system);
+  }
+}
+
+}  // namespace purunimo

@@ -1,0 +1,75 @@
+// The preview window: embedding in the preview box, its picture, and ending with the box.
+// resource_ids.h goes first: its IDC_HAND would clash with the one <windows.h> defines.
+#include "startup/preview_window_win32.h"
+
+#include <cstdint>
+
+#include "resource_ids.h"
+
+namespace purunimo {
+namespace {
+
+// The preview box may go away without telling its child (its process ended): look for it
+// twice a second as well.
+constexpr UINT_PTR kTargetTimer = 1;
+constexpr UINT kTargetCheckMs = 500;
+
+}  // namespace
+
+HWND PreviewTarget(uint32_t handle) {
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
+}
+
+PreviewWindow::~PreviewWindow() { Unload(); }
+
+bool PreviewWindow::Open(HWND target) {
+  if (!target || !IsWindow(target)) return false;
+  target_ = target;
+  RECT outer{};
+  if (!GetWindowRect(target, &outer)) outer = RECT{};
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+
+  FormSpec spec;
+  spec.className = kPreviewClassName;
+  spec.caption = kPreviewCaption;
+  spec.style = WS_POPUP;
+  spec.exStyle = WS_EX_TOOLWINDOW;
+  spec.background = RGB(0, 0, 255);
+  if (!Load(spec)) return false;
+  Img_Prev.LoadPicture(IDB_PREVIEW);  // a missing picture leaves just the blue background
+
+  // A child must not keep WS_POPUP: the two together make a window the platform treats as
+  // neither.
+  const LONG style = GetWindowLongW(Handle(), GWL_STYLE);
+  SetWindowLongW(Handle(), GWL_STYLE, (style & ~LONG(WS_POPUP)) | LONG(WS_CHILD));
+  SetParent(Handle(), target);
+  MoveWindow(Handle(), 0, 0, width, height, FALSE);
+  Img_Prev.Move(0, 0, width, height);
+  ShowWindow(Handle(), SW_SHOW);
+  SetTimer(Handle(), kTargetTimer, kTargetCheckMs, nullptr);
+  // The box may have gone while we were placing ourselves in it.
+  CheckTarget();
+  return Handle() != nullptr;
+}
+
+void PreviewWindow::CheckTarget() {
+  if (Handle() && !IsWindow(target_)) Unload();
+}
+
+void PreviewWindow::OnPaint(HDC dc, const RECT&) { Img_Prev.Paint(dc); }
+
+void PreviewWindow::OnUnload() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void PreviewWindow::OnGone() { PostQuitMessage(0); }
+
+bool PreviewWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (message == WM_TIMER && wParam == kTargetTimer) {
+    CheckTarget();
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace purunimo

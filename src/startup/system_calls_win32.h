@@ -1,0 +1,30 @@
+// The platform calls whose effects outlive the process (cursor, screen-saver flags) and
+// the process end itself, behind one seam so tests can record their order.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace purunimo {
+
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+  virtual void ShowCursor(bool show);
+  // SystemParametersInfo with no pointer and no profile update.
+  virtual void SystemParameters(UINT action, UINT param);
+  virtual int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format);
+  // Ends the process at once. A recording replacement returns, and its callers then unwind
+  // without doing anything more.
+  virtual void EndProcess(UINT exitCode);
+};
+
+// The real calls.
+SystemCalls& PlatformSystemCalls();
+
+// Tells the platform whether a screen saver runs; the flag is inverted as the platform's
+// screen savers have always passed it: False (0) announces one, True (-1) announces none.
+void SetSaverRunning(SystemCalls& system, int16_t flag);
+
+}  // namespace purunimo

@@ -1,0 +1,131 @@
+// One frame's graphics calls, recorded through the same sequence the saver draws with.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "saver/frame_drawer.h"
+#include "surface/surface.h"
+
+namespace purunimo {
+namespace {
+
+struct Call {
+  std::string name;
+  std::vector<float> args;
+  bool operator==(const Call&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Call& call) {
+  out << call.name << "(";
+  for (size_t i = 0; i < call.args.size(); ++i) out << (i ? ", " : "") << call.args[i];
+  return out << ")";
+}
+
+// Records every call in order; the message point answers as told.
+struct RecordingGl {
+  std::vector<Call> calls;
+  bool keepGoing = true;
+
+  void Clear() { calls.push_back({"Clear", {}}); }
+  void LoadIdentity() { calls.push_back({"LoadIdentity", {}}); }
+  void Translate(float x, float y, float z) { calls.push_back({"Translate", {x, y, z}}); }
+  void Rotate(float a, float x, float y, float z) { calls.push_back({"Rotate", {a, x, y, z}}); }
+  void BeginTriangles() { calls.push_back({"BeginTriangles", {}}); }
+  void Colour(float r, float g, float b) { calls.push_back({"Colour", {r, g, b}}); }
+  void Vertex(float x, float y, float z) { calls.push_back({"Vertex", {x, y, z}}); }
+  void End() { calls.push_back({"End", {}}); }
+  bool MessagePoint() {
+    calls.push_back({"MessagePoint", {}});
+    return keepGoing;
+  }
+  void Swap() { calls.push_back({"Swap", {}}); }
+};
+
+// Just the vertex stream, straight from the surface engine.
+struct StreamSink {
+  std::vector<Call> calls;
+  void Colour(float r, float g, float b) { calls.push_back({"Colour", {r, g, b}}); }
+  void Vertex(float x, float y, float z) { calls.push_back({"Vertex", {x, y, z}}); }
+};
+
+std::unique_ptr<Surface> MakeSurface(int16_t tone, int32_t grid) {
+  auto surface = Surface::Create();
+  surface->LoadTables();
+  surface->SetUp(0.30f, 0.22f, 0.25f, tone, grid);
+  surface->InitGrid();
+  return surface;
+}
+
+struct FrameCase {
+  int16_t tone;
+  int32_t grid;
+  int32_t T;
+};
+
+TEST(SaverFrame, CallSequenceWrapsTheSurfaceStream) {
+  const FrameCase cases[] = {{1, 31, 100}, {0, 12, 600}, {2, 5, 123456}, {5, 8, -7200}};
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tone " << c.tone << " grid " << c.grid << " T " << c.T);
+    auto drawn = MakeSurface(c.tone, c.grid);
+    RecordingGl gl;
+    ASSERT_TRUE(DrawFrame(gl, *drawn, c.T));
+
+    auto reference = MakeSurface(c.tone, c.grid);
+    reference->ComputeFrame(c.T);
+    StreamSink stream;
+    reference->PolygonisingPass(stream);
+    ASSERT_FALSE(stream.calls.empty());
+
+    const ViewRotation view = ViewAngles(c.T);
+    std::vector<Call> expected = {
+        {"Clear", {}},
+        {"LoadIdentity", {}},
+        {"Translate", {0.0f, 0.0f, -2.5f}},
+        {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
+        {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
+        {"BeginTriangles", {}},
+    };
+    expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
+    expected.push_back({"End", {}});
+    expected.push_back({"MessagePoint", {}});
+    expected.push_back({"Swap", {}});
+    EXPECT_EQ(gl.calls, expected);
+  }
+}
+
+TEST(SaverFrame, RotationAnglesFollowTheTime) {
+  // T / 30 about the vertical, then T / 20 about x, in degrees.
+  auto surface = MakeSurface(1, 5);
+  RecordingGl gl;
+  DrawFrame(gl, *surface, 600);
+  ASSERT_GE(gl.calls.size(), 5u);
+  EXPECT_EQ(gl.calls[3], (Call{"Rotate", {20.0f, 0.0f, 1.0f, 0.0f}}));
+  EXPECT_EQ(gl.calls[4], (Call{"Rotate", {30.0f, 1.0f, 0.0f, 0.0f}}));
+}
+
+TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
+  auto surface = MakeSurface(1, 5);
+  RecordingGl gl;
+  gl.keepGoing = false;
+  EXPECT_FALSE(DrawFrame(gl, *surface, 100));
+  ASSERT_FALSE(gl.calls.empty());
+  EXPECT_EQ(gl.calls.back().name, "MessagePoint");
+}
+
+TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
+  // A grid size of 0 from a hand-edited file draws an empty batch, the frame still shows.
+  auto surface = MakeSurface(1, 0);
+  RecordingGl gl;
+  EXPECT_TRUE(DrawFrame(gl, *surface, 100));
+  const std::vector<std::string> names = {"Clear",  "LoadIdentity", "Translate",
+                                          "Rotate", "Rotate",       "BeginTriangles",
+                                          "End",    "MessagePoint", "Swap"};
+  ASSERT_EQ(gl.calls.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(gl.calls[i].name, names[i]);
+}
+
+}  // namespace
+}  // namespace purunimo
