@@ -1,6 +1,8 @@
 // The settings dialog's editing state and its event handling.
 #include "dialog/dialog_model.h"
 
+#include <cassert>
+
 #include "dialog/value_text.h"
 #include "settings/settings_keys.h"
 
@@ -22,6 +24,10 @@ constexpr Bar kRadiusBars[3] = {Bar::Radius0, Bar::Radius1, Bar::Radius2};
 
 ControlId BarControl(Bar bar) { return kBarControls[static_cast<size_t>(bar)]; }
 ControlId BarLabelControl(Bar bar) { return kBarLabels[static_cast<size_t>(bar)]; }
+ControlId ToneMarkControl(int index) {
+  assert(index >= 0 && index < kToneCount && "tone marks are 0 to 2");
+  return kToneMarks[static_cast<size_t>(index)];
+}
 
 std::optional<Bar> BarOf(ControlId id) {
   for (int i = 0; i < kBarCount; ++i) {

@@ -22,6 +22,8 @@ inline constexpr int kToneCount = 3;
 
 ControlId BarControl(Bar bar);
 ControlId BarLabelControl(Bar bar);
+// The image that shows tone index's mark, 0 to 2.
+ControlId ToneMarkControl(int index);
 // The bar a scroll-bar control stands for; nullopt for any other control.
 std::optional<Bar> BarOf(ControlId id);
 

@@ -199,6 +199,10 @@ TEST(DialogModel, BarsAndTheirControls) {
     EXPECT_EQ(Control(BarLabelControl(bar)).kind, ControlKind::Label);
   }
   EXPECT_EQ(BarOf(ControlId::LblFast), std::nullopt);
+  for (int i = 0; i < kToneCount; ++i) {
+    EXPECT_EQ(ControlDisplayName(Control(ToneMarkControl(i))),
+              "Img_Color(" + std::to_string(i) + ")");
+  }
 }
 
 }  // namespace
