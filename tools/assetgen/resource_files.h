@@ -26,7 +26,7 @@ struct MonoCursor {
 };
 std::vector<uint8_t> EncodeCur(const MonoCursor& cursor);
 
-// Returns false when the file cannot be written completely.
+// Replaces the file as a whole; returns false (leaving any old file alone) on failure.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace purunimo::assetgen
