@@ -1,5 +1,4 @@
 // The preview window: embedding in the preview box, its picture, and ending with the box.
-// resource_ids.h goes first: its IDC_HAND would clash with the one <windows.h> defines.
 #include "startup/preview_window_win32.h"
 
 #include <cstdint>

@@ -1,0 +1,152 @@
+// Start-up paths that open no saver: a second instance, unknown arguments, the
+// configuration placeholder, and the preview window inside a host window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/text.h"
+#include "saver_recording.h"
+#include "startup/main_win32.h"
+#include "startup/preview_window_win32.h"
+
+namespace purunimo::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+// A plain top-level window standing in for the display settings' preview box or for the
+// window of another instance.
+HWND MakeHost(const std::wstring& caption, int width = 152, int height = 112) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &HostProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PurunimoTestHost";
+  RegisterClassW(&wc);  // fails harmlessly when already registered
+  return CreateWindowExW(0, L"PurunimoTestHost", caption.c_str(), WS_POPUP | WS_VISIBLE, 50, 60,
+                         width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void DrainQuit() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+TEST(StartupMain, EndsAtOnceWithoutAWindow) {
+  struct Case {
+    const wchar_t* commandLine;
+    const char* otherInstance;  // caption of a window already open, or nullptr
+  };
+  const Case cases[] = {
+      {L"purunimo.scr /a 1234", nullptr},
+      {L"purunimo.scr x", nullptr},
+      {L"purunimo.scr /c", nullptr},  // no settings dialog yet: ends after reading the settings
+      {L"purunimo.scr /c:4711", nullptr},
+      {L"purunimo.scr /p", nullptr},
+      {L"purunimo.scr /p 0", nullptr},
+      {L"purunimo.scr /p garbage", nullptr},
+      {L"purunimo.scr /p 4294967296", nullptr},
+      {L"purunimo.scr /p 1", nullptr},  // a handle that names no window
+      {L"purunimo.scr /s", "Purunimo_Main"},
+      {L"purunimo.scr /s", "ぷるにもの設定"},
+      {L"purunimo.scr", "ぷるにもの設定"},
+      {L"purunimo.scr /p 1234", "Purunimo_Main"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.commandLine << " beside " << (c.otherInstance ? c.otherInstance : "nothing"));
+    HWND other = c.otherInstance ? MakeHost(Widen(c.otherInstance)) : nullptr;
+    RecordingSystem system;
+    Main(c.commandLine, system);
+    EXPECT_EQ(system.calls, Calls{"EndProcess(0)"});
+    EXPECT_EQ(system.callsAfterEnd, 0);
+    EXPECT_EQ(FindWindowW(kPreviewClassName, nullptr), nullptr);
+    EXPECT_EQ(FindSaverWindow(), nullptr);
+    if (other) DestroyWindow(other);
+    DrainQuit();
+  }
+}
+
+TEST(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
+  HWND host = MakeHost(L"preview box", 200, 150);
+  ASSERT_NE(host, nullptr);
+  {
+    PreviewWindow preview;
+    ASSERT_TRUE(preview.Open(host));
+    HWND w = preview.Handle();
+    EXPECT_EQ(GetParent(w), host);
+    EXPECT_TRUE(IsChild(host, w));
+    const LONG style = GetWindowLongW(w, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CHILD);
+    EXPECT_FALSE(style & WS_POPUP);
+    EXPECT_TRUE(style & WS_VISIBLE);
+    wchar_t caption[32] = {};
+    GetWindowTextW(w, caption, 32);
+    EXPECT_STREQ(caption, L"Preview Window");
+    RECT r{};
+    GetWindowRect(w, &r);
+    POINT origin{0, 0};
+    ClientToScreen(host, &origin);
+    EXPECT_EQ(r.left, origin.x);
+    EXPECT_EQ(r.top, origin.y);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 150);
+
+    DestroyWindow(host);
+    EXPECT_EQ(preview.Handle(), nullptr);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  }
+  DrainQuit();
+}
+
+TEST(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
+  // The host's process may end without its child hearing of it; the timer notices.
+  HWND host = MakeHost(L"preview box");
+  PreviewWindow preview;
+  ASSERT_TRUE(preview.Open(host));
+  // Detach first so that destroying the host does not take the preview with it.
+  SetParent(preview.Handle(), nullptr);
+  DestroyWindow(host);
+  ASSERT_NE(preview.Handle(), nullptr);
+  const DWORD start = GetTickCount();
+  MSG msg;
+  bool quit = false;
+  while (!quit && GetTickCount() - start < 5000) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) quit = true;
+      DispatchMessageW(&msg);
+    }
+    Sleep(10);
+  }
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(preview.Handle(), nullptr);
+}
+
+TEST(StartupPreview, RunsFromMainUntilTheHostCloses) {
+  HWND host = MakeHost(L"preview box");
+  RecordingSystem system;
+  HWND seenParent = nullptr;
+  After(200, [&] {
+    HWND preview = FindWindowExW(host, nullptr, kPreviewClassName, nullptr);
+    seenParent = preview ? GetParent(preview) : nullptr;
+    DestroyWindow(host);
+  });
+  After(10000, [] { PostQuitMessage(1); });  // watchdog
+  const std::wstring commandLine =
+      L"purunimo.scr /p " + std::to_wstring(uint32_t(reinterpret_cast<uintptr_t>(host)));
+  Main(commandLine, system);
+  CancelPendingSteps();
+  EXPECT_EQ(seenParent, host);
+  EXPECT_EQ(system.calls, Calls{"EndProcess(0)"});
+  DrainQuit();
+}
+
+}  // namespace
+}  // namespace purunimo::testing
