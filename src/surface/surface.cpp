@@ -68,6 +68,39 @@ void Surface::MoveLumps(int32_t T) {
   Lumps[2].z = static_cast<float>(0.4 * Sine(t / 500.0) - 0.2 * Sine(t / 400.0));
 }
 
+namespace {
+
+// Two lattice points at once in SSE2 registers. Each lane does exactly the scalar
+// operations (IEEE, no contraction), so pairing changes no bit.
+using Double2 = double __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+
+inline float ToFloat(double d) { return static_cast<float>(d); }
+inline Float2 ToFloat(Double2 d) { return __builtin_convertvector(d, Float2); }
+inline double ToDouble(float f) { return f; }
+inline Double2 ToDouble(Float2 f) { return __builtin_convertvector(f, Double2); }
+
+struct RowTerms {
+  double rr[3];  // r * r
+  double cz[3];  // centre z
+  double xy[3];  // (x - cx)^2 + (y - cy)^2, shared by the whole row along k
+};
+
+// The field sum at height z, rounded to single after each lump in lump order. The
+// first term stands for 0 + q: q is never -0, so adding the zero changes nothing.
+template <class D>
+auto FieldValue(const RowTerms& t, D z) {
+  D dz = z - t.cz[0];
+  auto value = ToFloat(t.rr[0] / (t.xy[0] + dz * dz));
+  dz = z - t.cz[1];
+  value = ToFloat(ToDouble(value) + t.rr[1] / (t.xy[1] + dz * dz));
+  dz = z - t.cz[2];
+  value = ToFloat(ToDouble(value) + t.rr[2] / (t.xy[2] + dz * dz));
+  return value;
+}
+
+}  // namespace
+
 // Per point: value = 0, then value = float(value + r*r / (dx*dx + dy*dy + dz*dz)) for
 // lumps 1, 2, 3, all in double. dx*dx + dy*dy depends only on (i, j) and the lump,
 // so it is formed once per row; the additions keep their order, so the bits do not
@@ -75,29 +108,33 @@ void Surface::MoveLumps(int32_t T) {
 void Surface::FieldPass() {
   const int32_t n = UsedCells();
   if (n < 0) return;
-  double rr[3], cx[3], cy[3], cz[3];
+  RowTerms terms;
+  double cx[3], cy[3];
   for (int l = 0; l < 3; ++l) {
-    rr[l] = static_cast<double>(Lumps[l].radius) * static_cast<double>(Lumps[l].radius);
+    terms.rr[l] = static_cast<double>(Lumps[l].radius) * static_cast<double>(Lumps[l].radius);
+    terms.cz[l] = Lumps[l].z;
     cx[l] = Lumps[l].x;
     cy[l] = Lumps[l].y;
-    cz[l] = Lumps[l].z;
   }
   for (int32_t i = 0; i <= n; ++i) {
     for (int32_t j = 0; j <= n; ++j) {
       GridPoint* row = GridPoints[i][j];
-      double xy[3];
       for (int l = 0; l < 3; ++l) {
         const double dx = static_cast<double>(row[0].x) - cx[l];
         const double dy = static_cast<double>(row[0].y) - cy[l];
-        xy[l] = dx * dx + dy * dy;
+        terms.xy[l] = dx * dx + dy * dy;
       }
       uint64_t outside = 0;
-      for (int32_t k = 0; k <= n; ++k) {
-        const double z = row[k].z;
-        const double dz0 = z - cz[0], dz1 = z - cz[1], dz2 = z - cz[2];
-        float value = static_cast<float>(0.0 + rr[0] / (xy[0] + dz0 * dz0));
-        value = static_cast<float>(static_cast<double>(value) + rr[1] / (xy[1] + dz1 * dz1));
-        value = static_cast<float>(static_cast<double>(value) + rr[2] / (xy[2] + dz2 * dz2));
+      int32_t k = 0;
+      for (; k + 1 <= n; k += 2) {
+        const Float2 value = FieldValue(terms, Double2{row[k].z, row[k + 1].z});
+        row[k].value = value[0];
+        row[k + 1].value = value[1];
+        if (!(value[0] >= 1.0f)) outside |= uint64_t{1} << k;
+        if (!(value[1] >= 1.0f)) outside |= uint64_t{2} << k;
+      }
+      if (k <= n) {
+        const float value = FieldValue(terms, static_cast<double>(row[k].z));
         row[k].value = value;
         if (!(value >= 1.0f)) outside |= uint64_t{1} << k;
       }
