@@ -13,8 +13,8 @@ namespace purunimo {
 namespace {
 
 namespace k = settings_keys;
-using testing::TempDir;
-using testing::WriteBytes;
+using settings_test::TempDir;
+using settings_test::WriteBytes;
 
 struct Record {
   int16_t tone, grid, wire, speed;

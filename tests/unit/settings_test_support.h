@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace purunimo::testing {
+namespace purunimo::settings_test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -47,4 +47,4 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace purunimo::testing
+}  // namespace purunimo::settings_test

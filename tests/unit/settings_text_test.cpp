@@ -104,29 +104,29 @@ INSTANTIATE_TEST_SUITE_P(Lookups, LookupTest, ::testing::ValuesIn(kLookups),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadIniLimits, ValueCutTo255BytesWithoutSplittingACharacter) {
-  testing::TempDir dir;
+  settings_test::TempDir dir;
   const auto file = SettingsFile(dir.path());
-  testing::WriteBytes(file, "[S]\r\na=" + std::string(300, 'x') + "\r\nb=" + std::string(254, 'x') +
+  settings_test::WriteBytes(file, "[S]\r\na=" + std::string(300, 'x') + "\r\nb=" + std::string(254, 'x') +
                                 "\x8a\xbf" + "\r\n");
   EXPECT_EQ(ReadIni("S", "a", file), std::string(255, 'x'));
   EXPECT_EQ(ReadIni("S", "b", file), std::string(254, 'x'));
 }
 
 TEST(ReadIniLimits, Utf16FileShowsOnlyItsAsciiText) {
-  testing::TempDir dir;
+  settings_test::TempDir dir;
   const auto file = SettingsFile(dir.path());
   const std::string_view le(
       "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0"
       "2\0\xFF\x30",
       20);
-  testing::WriteBytes(file, le);
+  settings_test::WriteBytes(file, le);
   EXPECT_EQ(ReadIni("S", "k", file), "2\x7F");
 }
 
 TEST(ReadIniLimits, OversizedFileReadsAsEmpty) {
-  testing::TempDir dir;
+  settings_test::TempDir dir;
   const auto file = SettingsFile(dir.path());
-  testing::WriteBytes(file, "[S]\r\nk=v\r\n");
+  settings_test::WriteBytes(file, "[S]\r\nk=v\r\n");
   std::filesystem::resize_file(file, kMaxIniFileBytes + 1);
   EXPECT_EQ(ReadIni("S", "k", file), "");
   EXPECT_FALSE(WriteIni("S", "k", "w", file));

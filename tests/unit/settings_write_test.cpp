@@ -13,9 +13,9 @@ namespace {
 
 namespace k = settings_keys;
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using settings_test::ReadBytes;
+using settings_test::TempDir;
+using settings_test::WriteBytes;
 
 std::string S(std::string_view a) { return std::string(a); }
 
@@ -158,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Refused, WriteIniRefusedTest, ::testing::ValuesIn(kRefu
 TEST(WriteIniFolder, FolderThatCannotHoldFilesFails) {
   TempDir dir;
   const fs::path notAFolder = dir.path() / "plain";
-  testing::WriteBytes(notAFolder, "x");
+  settings_test::WriteBytes(notAFolder, "x");
   EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 1", SettingsFile(notAFolder)));
   EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 1", SettingsFile(dir.path() / "missing")));
-  EXPECT_EQ(testing::ReadBytes(notAFolder), "x");
+  EXPECT_EQ(settings_test::ReadBytes(notAFolder), "x");
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The Windows side of the settings store: the platform's profile-string service
+// where the system speaks Shift-JIS, our own INI code on the UTF-16 path elsewhere.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings/profile_backend.h"
+
+namespace purunimo {
+
+// Call once at start-up, before LoadSettings: installs Win32ProfileBackend() and sets
+// ProgramFolder() to the executable's folder.
+void InstallWin32Settings();
+
+// Uses GetPrivateProfileStringA/WritePrivateProfileStringA when ProfileServicePath
+// gives a path, and IniFileBackend on the wide path otherwise.
+ProfileBackend& Win32ProfileBackend();
+
+// The path in code page 932 when that is the system's ANSI code page and the path
+// converts to it and back unchanged; nullopt otherwise.
+std::optional<std::string> ProfileServicePath(const std::filesystem::path& file);
+
+}  // namespace purunimo
