@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/win32/text.h"
 #include "saver/saver_window_win32.h"
+#include "settings/profile_win32.h"
 #include "settings/settings.h"
 #include "startup/preview_window_win32.h"
 #include "startup/settings_dialog_win32.h"
@@ -39,20 +39,6 @@ int RunMessageLoop() {
 void DropQuitRequest() {
   MSG msg;
   PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-}
-
-void UseProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0) return;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  SetProgramFolder(std::filesystem::path(path).parent_path());
 }
 
 int RunPreview(uint32_t handle, SystemCalls& system) {
@@ -96,7 +82,7 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
   const StartDecision decision = DecideStart(arguments);
   if (decision.mode == StartMode::kPreview) return RunPreview(decision.previewHandle, system);
 
-  UseProgramFolder();
+  InstallWin32Settings();  // the settings file beside the executable, through the profile service
   LoadSettings();
   switch (decision.mode) {
     case StartMode::kConfigure:
