@@ -180,102 +180,58 @@ void CheckSameStreams() {
   }
 }
 
-// ---- Benchmarks: arg 0 is N ----
+// ---- Benchmarks ----
 
-void SetCounters(benchmark::State& state, int32_t n, uint64_t vertices) {
+// What is computed before timing starts, so that the timed pass sees a real frame.
+enum class Ready { Nothing, Lumps, Field, Corners };
+
+// Times body(surface, sink) on a lattice of N = arg 0 cells per axis; reports the
+// triangles sent per frame and the time per cell.
+template <class Body>
+void Run(benchmark::State& state, Ready ready, Body body) {
+  const int32_t n = int32_t(state.range(0));
+  auto s = Build(n);
+  if (ready >= Ready::Lumps) s->MoveLumps(FrameTime);
+  if (ready >= Ready::Field) s->FieldPass();
+  if (ready >= Ready::Corners) BaselineCornerRefresh(*s);
+  CountingSink sink;
+  for (auto _ : state) {
+    sink.vertices = 0;
+    body(*s, sink);
+    benchmark::DoNotOptimize(sink.checksum);
+    benchmark::ClobberMemory();
+  }
   const double cells = double(n) * n * n;
-  state.counters["triangles"] = double(vertices / 3);
+  state.counters["triangles"] = double(sink.vertices / 3);
   state.counters["cells"] = cells;
-  state.counters["per_cell"] =
-      benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
-}
-
-void BM_Frame_Baseline(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.vertices = 0;
-    BaselineFrame(*s, FrameTime, sink);
-    benchmark::DoNotOptimize(sink.checksum);
-  }
-  SetCounters(state, n, sink.vertices);
-}
-
-void BM_Frame_Engine(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.vertices = 0;
-    EngineFrame(*s, FrameTime, sink);
-    benchmark::DoNotOptimize(sink.checksum);
-  }
-  SetCounters(state, n, sink.vertices);
+  state.counters["per_cell"] = benchmark::Counter(
+      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FieldPass_Baseline(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  s->MoveLumps(FrameTime);
-  for (auto _ : state) {
-    BaselineFieldPass(*s);
-    benchmark::ClobberMemory();
-  }
-  SetCounters(state, n, 0);
+  Run(state, Ready::Lumps, [](Surface& s, CountingSink&) { BaselineFieldPass(s); });
 }
-
 void BM_FieldPass_Engine(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  s->MoveLumps(FrameTime);
-  for (auto _ : state) {
-    s->FieldPass();
-    benchmark::ClobberMemory();
-  }
-  SetCounters(state, n, 0);
+  Run(state, Ready::Lumps, [](Surface& s, CountingSink&) { s.FieldPass(); });
 }
-
 // The engine has no separate per-frame refresh: it refreshes the cut cells inside its
 // polygonising pass, so this is the baseline's cost alone.
 void BM_CornerRefresh_Baseline(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  s->ComputeFrame(FrameTime);
-  for (auto _ : state) {
-    BaselineCornerRefresh(*s);
-    benchmark::ClobberMemory();
-  }
-  SetCounters(state, n, 0);
+  Run(state, Ready::Field, [](Surface& s, CountingSink&) { BaselineCornerRefresh(s); });
 }
-
 void BM_Polygonise_Baseline(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  s->ComputeFrame(FrameTime);
-  BaselineCornerRefresh(*s);
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.vertices = 0;
-    BaselinePolygonise(*s, sink);
-    benchmark::DoNotOptimize(sink.checksum);
-  }
-  SetCounters(state, n, sink.vertices);
+  Run(state, Ready::Corners, [](Surface& s, CountingSink& sink) { BaselinePolygonise(s, sink); });
 }
-
-// Includes the refresh of the cut cells' corners, which the engine does here.
+// Includes the refresh of the cut cells' corners, which the engine does in this pass.
 void BM_Polygonise_Engine(benchmark::State& state) {
-  const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  s->ComputeFrame(FrameTime);
-  CountingSink sink;
-  for (auto _ : state) {
-    sink.vertices = 0;
-    s->PolygonisingPass(sink);
-    benchmark::DoNotOptimize(sink.checksum);
-  }
-  SetCounters(state, n, sink.vertices);
+  Run(state, Ready::Field, [](Surface& s, CountingSink& sink) { s.PolygonisingPass(sink); });
+}
+void BM_Frame_Baseline(benchmark::State& state) {
+  Run(state, Ready::Nothing,
+      [](Surface& s, CountingSink& sink) { BaselineFrame(s, FrameTime, sink); });
+}
+void BM_Frame_Engine(benchmark::State& state) {
+  Run(state, Ready::Nothing, [](Surface& s, CountingSink& sink) { EngineFrame(s, FrameTime, sink); });
 }
 
 BENCHMARK(BM_FieldPass_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);

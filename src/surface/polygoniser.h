@@ -10,6 +10,22 @@
 
 namespace purunimo {
 
+inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const Point3& pos2, float val1,
+                                               float val2) {
+  if (std::fabs(val1) == 1.0f) return pos1;
+  if (std::fabs(val2) == 1.0f) return pos2;
+  if (val1 == val2) return pos1;
+  const float mu = static_cast<float>((1.0 - static_cast<double>(val1)) /
+                                      (static_cast<double>(val2) - static_cast<double>(val1)));
+  if (std::isnan(mu)) return std::nullopt;
+  const double m = mu;
+  auto along = [m](float a, float b) {
+    return static_cast<float>(static_cast<double>(a) +
+                              (static_cast<double>(b) - static_cast<double>(a)) * m);
+  };
+  return Point3{along(pos1.x, pos2.x), along(pos1.y, pos2.y), along(pos1.z, pos2.z)};
+}
+
 template <VertexSink S>
 void Surface::VertexColour(const Point3& p, S& sink) const {
   const double x = p.x, y = p.y, z = p.z;
@@ -33,9 +49,13 @@ void Surface::PolygoniseCell(const Cell& cell, S& sink) const {
   if (mask == 0) return;
 
   // All crossings first: a cell whose interpolation fails must send nothing at all.
-  Point3 crossings[12] = {};
+  // Uncut edges' entries stay zero (a table row never names them).
+  Point3 crossings[12];
   for (int e = 0; e < 12; ++e) {
-    if ((mask & (1u << e)) == 0) continue;
+    if ((mask & (1u << e)) == 0) {
+      crossings[e] = Point3{0.0f, 0.0f, 0.0f};
+      continue;
+    }
     const GridPoint& a = cell.corners[EdgeCorners[e][0]];
     const GridPoint& b = cell.corners[EdgeCorners[e][1]];
     const std::optional<Point3> p =

@@ -158,20 +158,4 @@ void Surface::RefreshCorners() {
   }
 }
 
-std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const Point3& pos2, float val1,
-                                               float val2) {
-  if (std::fabs(val1) == 1.0f) return pos1;
-  if (std::fabs(val2) == 1.0f) return pos2;
-  if (val1 == val2) return pos1;
-  const float mu = static_cast<float>((1.0 - static_cast<double>(val1)) /
-                                      (static_cast<double>(val2) - static_cast<double>(val1)));
-  if (std::isnan(mu)) return std::nullopt;
-  const double m = mu;
-  auto along = [m](float a, float b) {
-    return static_cast<float>(static_cast<double>(a) +
-                              (static_cast<double>(b) - static_cast<double>(a)) * m);
-  };
-  return Point3{along(pos1.x, pos2.x), along(pos1.y, pos2.y), along(pos1.z, pos2.z)};
-}
-
 }  // namespace purunimo
