@@ -60,8 +60,8 @@ void BaselineFieldPass(Surface& s) {
           const double dx = double(p.x) - double(l.x);
           const double dy = double(p.y) - double(l.y);
           const double dz = double(p.z) - double(l.z);
-          p.value = float(double(p.value) + double(l.radius) * double(l.radius) /
-                                                (dx * dx + dy * dy + dz * dz));
+          p.value = float(double(p.value) +
+                          double(l.radius) * double(l.radius) / (dx * dx + dy * dy + dz * dz));
         }
       }
 }
@@ -231,7 +231,8 @@ void BM_Frame_Baseline(benchmark::State& state) {
       [](Surface& s, CountingSink& sink) { BaselineFrame(s, FrameTime, sink); });
 }
 void BM_Frame_Engine(benchmark::State& state) {
-  Run(state, Ready::Nothing, [](Surface& s, CountingSink& sink) { EngineFrame(s, FrameTime, sink); });
+  Run(state, Ready::Nothing,
+      [](Surface& s, CountingSink& sink) { EngineFrame(s, FrameTime, sink); });
 }
 
 BENCHMARK(BM_FieldPass_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -248,7 +249,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
   }
   void Finalize() override {

@@ -8,10 +8,10 @@
 namespace purunimo {
 
 struct FrameDumpSettings {
-  int32_t time = 100;                          // TimeCounter
-  int16_t gridSize = 31;                       // GridSize
-  int16_t colorTone = 1;                       // ColorTone
-  float lumpSize[3] = {30.0f, 22.0f, 25.0f};   // LumpSize, hundredths of a model unit
+  int32_t time = 100;                         // TimeCounter
+  int16_t gridSize = 31;                      // GridSize
+  int16_t colorTone = 1;                      // ColorTone
+  float lumpSize[3] = {30.0f, 22.0f, 25.0f};  // LumpSize, hundredths of a model unit
 };
 
 // "view A B", then "c R G B" / "v X Y Z" per call, then "triangles N"; "\n" line ends.

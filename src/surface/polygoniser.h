@@ -10,8 +10,8 @@
 
 namespace purunimo {
 
-inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const Point3& pos2, float val1,
-                                               float val2) {
+inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const Point3& pos2,
+                                                      float val1, float val2) {
   if (std::fabs(val1) == 1.0f) return pos1;
   if (std::fabs(val2) == 1.0f) return pos2;
   if (val1 == val2) return pos1;
@@ -32,10 +32,17 @@ void Surface::VertexColour(const Point3& p, S& sink) const {
   const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
   const float t = static_cast<float>(static_cast<double>(s) + 0.1);
   switch (ColorTone) {
-    case 0: sink.Colour(t, s, s); break;
-    case 1: sink.Colour(s, t, s); break;
-    case 2: sink.Colour(s, s, t); break;
-    default: break;  // no colour: the surface keeps GL's initial white
+    case 0:
+      sink.Colour(t, s, s);
+      break;
+    case 1:
+      sink.Colour(s, t, s);
+      break;
+    case 2:
+      sink.Colour(s, s, t);
+      break;
+    default:
+      break;  // no colour: the surface keeps GL's initial white
   }
 }
 

@@ -103,7 +103,9 @@ class Surface {
 
  private:
   // The N the loops use: CellsPerAxis, never beyond the arrays.
-  int32_t UsedCells() const { return CellsPerAxis < MaxCellsPerAxis ? CellsPerAxis : MaxCellsPerAxis; }
+  int32_t UsedCells() const {
+    return CellsPerAxis < MaxCellsPerAxis ? CellsPerAxis : MaxCellsPerAxis;
+  }
 };
 
 }  // namespace purunimo

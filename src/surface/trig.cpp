@@ -71,7 +71,8 @@ double KernelCos(double x, double y) {
   constexpr double C7 = 1.0 / 20922789888000.0;
   constexpr double C8 = -1.0 / 6402373705728000.0;
   const double z = x * x;
-  const double r = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * (C6 + z * (C7 + z * C8)))))));
+  const double r =
+      z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * (C6 + z * (C7 + z * C8)))))));
   const double hz = 0.5 * z;
   const double w = 1.0 - hz;
   return w + (((1.0 - w) - hz) + (z * r - x * y));
@@ -83,10 +84,14 @@ double Sine(double x) {
   if (!std::isfinite(x)) return x - x;
   const Reduced r = Reduce(x);
   switch (r.quadrant) {
-    case 0: return KernelSin(r.hi, r.lo);
-    case 1: return KernelCos(r.hi, r.lo);
-    case 2: return -KernelSin(r.hi, r.lo);
-    default: return -KernelCos(r.hi, r.lo);
+    case 0:
+      return KernelSin(r.hi, r.lo);
+    case 1:
+      return KernelCos(r.hi, r.lo);
+    case 2:
+      return -KernelSin(r.hi, r.lo);
+    default:
+      return -KernelCos(r.hi, r.lo);
   }
 }
 
@@ -94,10 +99,14 @@ double Cosine(double x) {
   if (!std::isfinite(x)) return x - x;
   const Reduced r = Reduce(x);
   switch (r.quadrant) {
-    case 0: return KernelCos(r.hi, r.lo);
-    case 1: return -KernelSin(r.hi, r.lo);
-    case 2: return -KernelCos(r.hi, r.lo);
-    default: return KernelSin(r.hi, r.lo);
+    case 0:
+      return KernelCos(r.hi, r.lo);
+    case 1:
+      return -KernelSin(r.hi, r.lo);
+    case 2:
+      return -KernelCos(r.hi, r.lo);
+    default:
+      return KernelSin(r.hi, r.lo);
   }
 }
 

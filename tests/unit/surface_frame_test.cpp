@@ -114,8 +114,8 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
           float value = 0.0f;
           for (const Lump& l : s->Lumps) {
             const double dx = double(p.x) - l.x, dy = double(p.y) - l.y, dz = double(p.z) - l.z;
-            value = static_cast<float>(value + double(l.radius) * l.radius /
-                                                   (dx * dx + dy * dy + dz * dz));
+            value = static_cast<float>(value +
+                                       double(l.radius) * l.radius / (dx * dx + dy * dy + dz * dz));
           }
           ASSERT_EQ(Bits(p.value), Bits(value)) << i << "," << j << "," << k;
           ASSERT_EQ((s->OutsideRows[i][j] >> k) & 1, value >= 1.0f ? 0u : 1u);
@@ -150,9 +150,9 @@ TEST(PolygonisingPassTest, EqualsFullRefreshAndEveryCell) {
     float r1;
     int16_t tone;
   };
-  const Case cases[] = {{"default", 31, 0.30f, 1},    {"infinite centre", 40, 0.30f, 0},
+  const Case cases[] = {{"default", 31, 0.30f, 1},      {"infinite centre", 40, 0.30f, 0},
                         {"failing cells", 8, 0.05f, 2}, {"NaN centre", 8, 0.0f, 1},
-                        {"full lattice", 50, 0.30f, 3},  {"one cell", 1, 0.9f, 1}};
+                        {"full lattice", 50, 0.30f, 3}, {"one cell", 1, 0.9f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
@@ -175,8 +175,8 @@ TEST(FrameTest, InfiniteLatticePointAtFortyDrawsTheWholeFrame) {
     EXPECT_EQ(s->GridPoints[30][20][20].value, INFINITY);
     // The eight cells around the point are wholly inside: none has a cut edge to fail on.
     for (int c = 0; c < 8; ++c) {
-      const Cell& cell = s->Cells[30 - CornerOffsets[c][0]][20 - CornerOffsets[c][1]]
-                                 [20 - CornerOffsets[c][2]];
+      const Cell& cell =
+          s->Cells[30 - CornerOffsets[c][0]][20 - CornerOffsets[c][1]][20 - CornerOffsets[c][2]];
       for (const GridPoint& corner : cell.corners) EXPECT_GE(corner.value, 1.0f);
     }
   }
@@ -214,12 +214,15 @@ TEST(FrameTest, CornersOfPolygonisedCellsHoldTheirPointsValues) {
       for (int32_t k = 0; k < 31; ++k) {
         const Cell& cell = s->Cells[i][j][k];
         bool mixed = false;
-        for (const GridPoint& p : cell.corners) mixed |= (p.value >= 1.0f) != (cell.corners[0].value >= 1.0f);
+        for (const GridPoint& p : cell.corners)
+          mixed |= (p.value >= 1.0f) != (cell.corners[0].value >= 1.0f);
         if (!mixed) continue;
         ++checked;
         for (int c = 0; c < 8; ++c)
-          ASSERT_EQ(cell.corners[c].value, s->GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]]
-                                                        [k + CornerOffsets[c][2]].value);
+          ASSERT_EQ(cell.corners[c].value,
+                    s->GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]]
+                                 [k + CornerOffsets[c][2]]
+                                     .value);
       }
   EXPECT_GT(checked, 0);
 }

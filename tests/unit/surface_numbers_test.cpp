@@ -31,7 +31,7 @@ void ExpectWithinOneUlp(double x) {
 }
 
 TEST(TrigTest, WithinOneUlpOnADenseSample) {
-  for (int i = -400000; i <= 400000; ++i) ExpectWithinOneUlp(i * 1e-4);  // [-40, 40]
+  for (int i = -400000; i <= 400000; ++i) ExpectWithinOneUlp(i * 1e-4);         // [-40, 40]
   for (int i = 1; i < 2000; ++i) ExpectWithinOneUlp(std::ldexp(1.0, -i / 20));  // tiny to 1
   // Near multiples of pi/2, where the reduction cancels most.
   for (int k = -200; k <= 200; ++k) {
@@ -66,9 +66,15 @@ std::string Glibc(double d) {
 
 TEST(HexFloatTest, NamedValues) {
   const std::pair<double, const char*> cases[] = {
-      {0.1f, "0x1.99999ap-4"},   {0.0, "0x0p+0"},      {-0.0, "-0x0p+0"},
-      {1.0, "0x1p+0"},           {-2.5f, "-0x1.4p+1"}, {INFINITY, "inf"},
-      {-INFINITY, "-inf"},       {NAN, "nan"},         {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
+      {0.1f, "0x1.99999ap-4"},
+      {0.0, "0x0p+0"},
+      {-0.0, "-0x0p+0"},
+      {1.0, "0x1p+0"},
+      {-2.5f, "-0x1.4p+1"},
+      {INFINITY, "inf"},
+      {-INFINITY, "-inf"},
+      {NAN, "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
       {std::numeric_limits<float>::denorm_min(), "0x1p-149"},
       {std::numeric_limits<double>::denorm_min(), "0x0.0000000000001p-1022"},
   };

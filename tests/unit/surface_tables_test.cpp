@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,7 +30,7 @@ class TablesTest : public ::testing::Test {
 std::unique_ptr<Surface> TablesTest::surface_;
 
 // Edges on each of the cube's six faces: a triangle side joining two of them lies on that face.
-constexpr int FaceEdges[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7},  {3, 7, 8, 11},
+constexpr int FaceEdges[6][4] = {{0, 1, 2, 3},  {4, 5, 6, 7}, {3, 7, 8, 11},
                                  {1, 5, 9, 10}, {0, 4, 8, 9}, {2, 6, 10, 11}};
 bool OnOneFace(int a, int b) {
   for (const auto& face : FaceEdges) {
@@ -132,7 +132,8 @@ TEST_F(TablesTest, RowsMatchTheirEdgeMasksAndHaveThePublishedShape) {
           << "row " << ci << " side " << side.first << "-" << side.second;
     }
   }
-  EXPECT_EQ(rowsByTriangles, (std::map<int, int>{{0, 2}, {1, 16}, {2, 50}, {3, 80}, {4, 76}, {5, 32}}));
+  EXPECT_EQ(rowsByTriangles,
+            (std::map<int, int>{{0, 2}, {1, 16}, {2, 50}, {3, 80}, {4, 76}, {5, 32}}));
   EXPECT_EQ(triangles, 820);
 }
 
@@ -148,8 +149,8 @@ TEST_F(TablesTest, LoadingAgainWritesTheSameContents) {
 
 TEST(NumericPrefixTest, ReadsBlanksSignAndDigitsOnly) {
   const std::pair<std::string, int16_t> cases[] = {
-      {"0", 0},      {" 8", 8},     {"  -1", -1}, {"+12", 12}, {"", 0},         {" ", 0},
-      {"-", 0},      {"0265", 265}, {"7x", 7},    {"x7", 0},   {"99999", 32767}, {"-99999", -32768},
+      {"0", 0}, {" 8", 8},     {"  -1", -1}, {"+12", 12}, {"", 0},          {" ", 0},
+      {"-", 0}, {"0265", 265}, {"7x", 7},    {"x7", 0},   {"99999", 32767}, {"-99999", -32768},
   };
   for (const auto& [text, value] : cases) {
     EXPECT_EQ(NumericPrefix(text.data(), text.data() + text.size()), value) << '"' << text << '"';

@@ -45,15 +45,15 @@ std::optional<int64_t> ParseInteger(std::string_view text, int64_t low, int64_t 
 }
 
 int16_t Int16(std::string_view text) {
-  const auto v = ParseInteger(text, std::numeric_limits<int16_t>::min(),
-                              std::numeric_limits<int16_t>::max());
+  const auto v =
+      ParseInteger(text, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
   if (!v) BadUsage();
   return static_cast<int16_t>(*v);
 }
 
 int32_t Int32(std::string_view text) {
-  const auto v = ParseInteger(text, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max());
+  const auto v =
+      ParseInteger(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   if (!v) BadUsage();
   return static_cast<int32_t>(*v);
 }
