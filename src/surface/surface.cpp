@@ -15,6 +15,9 @@ ViewRotation ViewAngles(int32_t T) {
           static_cast<float>(std::fmod(t / 20.0, 360.0))};
 }
 
+// The whole lattice is allocated once with the window; it must stay under 20 MB.
+static_assert(sizeof(Surface) < 20'000'000);
+
 std::unique_ptr<Surface> Surface::Create() { return std::make_unique<Surface>(CreateKey{}); }
 
 void Surface::LoadTables() { ParseTables(EdgeTable, TriTable); }

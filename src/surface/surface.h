@@ -33,6 +33,9 @@ ViewRotation ViewAngles(int32_t T);
 
 // The saver window's surface members. About 18 MB: create it once with Create()
 // (heap, zero-filled) and keep it for the life of the window.
+//   at load:   LoadTables(); SetUp(radii, tone, GridSize); InitGrid();
+//   per frame: ViewAngles(T) for the two glRotatef calls; ComputeFrame(T);
+//              glBegin(GL_TRIANGLES); PolygonisingPass(sink); glEnd();
 class Surface {
  public:
   static std::unique_ptr<Surface> Create();

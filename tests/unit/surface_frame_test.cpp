@@ -123,6 +123,14 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
       }
     }
   }
+  // On lump 1's centre at N = 8: a division by zero, not a trap.
+  auto withRadius = Built(8, 0.30f);
+  withRadius->ComputeFrame(100);
+  EXPECT_EQ(withRadius->GridPoints[6][4][4].value, INFINITY);
+  auto zeroRadius = Built(8, 0.0f);
+  zeroRadius->ComputeFrame(100);
+  EXPECT_TRUE(std::isnan(zeroRadius->GridPoints[6][4][4].value));
+  EXPECT_EQ((zeroRadius->OutsideRows[6][4] >> 4) & 1, 1u);  // NaN counts as outside
 }
 
 std::vector<uint32_t> FusedStream(Surface& s) {
