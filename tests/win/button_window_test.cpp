@@ -15,6 +15,7 @@ using testing::Rgb;
 using enum ButtonState;
 
 constexpr int kId = 7;
+constexpr COLORREF kHostColour = RGB(12, 34, 56);
 
 // Flat pictures, one colour each, so the retained image tells which face was drawn.
 uint32_t ColourOf(ButtonPicture p) { return Rgb(10 + 40 * int(p), 200 - 30 * int(p), 77); }
@@ -43,6 +44,8 @@ class ButtonWindow : public ::testing::Test {
     wc.lpfnWndProc = HostProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"ButtonTestHost";
+    static HBRUSH hostBrush = CreateSolidBrush(kHostColour);  // lives as long as the class
+    wc.hbrBackground = hostBrush;
     RegisterClassW(&wc);
     host_ = CreateWindowExW(0, L"ButtonTestHost", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -171,6 +174,17 @@ TEST_F(ButtonWindow, DisabledButtonShowsDisableWithAGreyCaptionAndIgnoresTheMous
 
   button_.Control().SetEnabled(kTrue16);
   EXPECT_EQ(Face(), ColourOf(ButtonPicture::Normal));
+}
+
+TEST_F(ButtonWindow, TransparentButtonShowsTheHostAroundItsCaption) {
+  button_.Control().SetVisible(0);
+  Canvas shown(65, 25);
+  button_.PaintTo(shown.Dc());
+  EXPECT_EQ(shown.At(0, 0), Rgb(12, 34, 56));
+  EXPECT_EQ(shown.At(64, 24), Rgb(12, 34, 56));
+  button_.Control().SetVisible(1);
+  button_.PaintTo(shown.Dc());
+  EXPECT_EQ(shown.At(0, 0), ColourOf(ButtonPicture::Normal));
 }
 
 TEST_F(ButtonWindow, DestroyingTheButtonTakesItsWindowAndTimer) {
