@@ -2,14 +2,13 @@
 // orderly end of the saver.
 #include "saver/saver_window_win32.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <utility>
 
 #include "platform/win32/messages.h"
 #include "platform/win32/text.h"
 #include "saver/frame_drawer.h"
+#include "saver/gl_frame_win32.h"
+#include "saver/gl_state_win32.h"
 #include "settings/settings.h"
 #include "startup/start_mode.h"
 #include "startup/system_calls_win32.h"
@@ -32,23 +31,6 @@ COLORREF ToneBackground(int16_t tone) {
       return RGB(128, 128, 128);
   }
 }
-
-// DrawFrame bound to OpenGL in immediate mode on the window's own device context.
-struct OpenGlFrame {
-  SaverWindow& window;
-  HDC dc;
-
-  void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
-  void LoadIdentity() { glLoadIdentity(); }
-  void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
-  void Rotate(float angle, float x, float y, float z) { glRotatef(angle, x, y, z); }
-  void BeginTriangles() { glBegin(GL_TRIANGLES); }
-  void Colour(float r, float g, float b) { glColor3f(r, g, b); }
-  void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
-  void End() { glEnd(); }
-  bool MessagePoint() { return window.MessagePoint(); }
-  void Swap() { SwapBuffers(dc); }
-};
 
 }  // namespace
 
@@ -100,29 +82,7 @@ void SaverWindow::OnLoad() {
 
 void SaverWindow::InitGL() {
   const Settings& settings = TheSettings();
-  switch (settings.ColorTone) {
-    case 0:
-      glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
-      break;
-    case 1:
-      glClearColor(0.0f, 1.0f, 0.0f, 0.0f);
-      break;
-    case 2:
-      glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
-      break;
-    default:
-      break;  // GL's own black stays
-  }
-  glShadeModel(GL_SMOOTH);
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glDisable(GL_TEXTURE_2D);
-  const bool wireframeOn = settings.Wireframe != 0;
-  const GLenum mode = wireframeOn ? GL_LINE : GL_FILL;
-  glPolygonMode(GL_FRONT, mode);
-  glPolygonMode(GL_BACK, mode);
+  SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
   surface_->SetUp(settings.LumpSize[0], settings.LumpSize[1], settings.LumpSize[2],
                   settings.ColorTone, settings.GridSize);
   surface_->InitGrid();
@@ -138,7 +98,7 @@ void SaverWindow::OnActivate() {
 
 void SaverWindow::Activate() {
   if (ending_ || !Handle()) return;
-  SetViewportAndProjection();
+  RefreshProjection();
   // A repeated activation, while the loop runs or while this one is still on its way into
   // it, only refreshes the projection.
   if (loop_.Looping() || activating_) return;
@@ -148,19 +108,11 @@ void SaverWindow::Activate() {
   activating_ = false;
 }
 
-void SaverWindow::SetViewportAndProjection() {
+void SaverWindow::RefreshProjection() {
   if (!context_.Alive()) return;
   RECT client{};
   GetClientRect(Handle(), &client);
-  const int width = client.right - client.left;
-  int height = client.bottom - client.top;
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, double(width) / double(height), 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  SetViewportAndProjection(client.right - client.left, client.bottom - client.top);
 }
 
 void SaverWindow::PumpMessages() {
@@ -173,7 +125,7 @@ bool SaverWindow::MessagePoint() {
 }
 
 bool SaverWindow::DrawFrame(int32_t T) {
-  OpenGlFrame gl{*this, dc_};
+  OpenGlFrame gl{dc_, [this] { return MessagePoint(); }};
   return purunimo::DrawFrame(gl, *surface_, T);
 }
 

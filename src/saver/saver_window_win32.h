@@ -55,7 +55,7 @@ class SaverWindow : public Form {
  private:
   void InitGL();
   void Activate();
-  void SetViewportAndProjection();
+  void RefreshProjection();
   void RestoreSystemState();
   void EndFromOutside();
 

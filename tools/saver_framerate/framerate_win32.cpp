@@ -1,0 +1,147 @@
+// Measures frames per second of the saver's own frame sequence (field, polygonising, GL
+// calls, swap) in a 1024x768 window, next to replaying the recorded triangles of the same
+// frames with the same GL calls, so the ratio shows what the surface engine costs on top.
+//   saver_framerate [N=31] [frames=120]
+#include <GL/gl.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/win32/messages.h"
+#include "saver/frame_drawer.h"
+#include "saver/gl_context_win32.h"
+#include "saver/gl_frame_win32.h"
+#include "saver/gl_state_win32.h"
+#include "startup/system_calls_win32.h"
+#include "surface/surface.h"
+
+namespace purunimo {
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+struct Op {
+  bool colour;
+  float x, y, z;
+};
+
+struct Recorder {
+  std::vector<Op>* ops;
+  void Colour(float r, float g, float b) { ops->push_back({true, r, g, b}); }
+  void Vertex(float x, float y, float z) { ops->push_back({false, x, y, z}); }
+};
+
+double Now() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return double(c.QuadPart) / double(f.QuadPart);
+}
+
+HWND MakeWindow() {
+  WNDCLASSW wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"PurunimoFramerate";
+  RegisterClassW(&wc);
+  return CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"framerate", WS_POPUP | WS_VISIBLE, 0,
+                         0, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+int32_t TimeOf(int frame) { return (frame + 1) * 100; }
+
+double RunSaver(HDC dc, Surface& surface, int frames) {
+  OpenGlFrame gl{dc, [] { return ProcessPendingMessages(); }};
+  const double start = Now();
+  for (int f = 0; f < frames; ++f) DrawFrame(gl, surface, TimeOf(f));
+  glFinish();
+  return Now() - start;
+}
+
+double RunReplay(HDC dc, const std::vector<std::vector<Op>>& streams, int frames) {
+  const double start = Now();
+  for (int f = 0; f < frames; ++f) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -2.5f);
+    const ViewRotation view = ViewAngles(TimeOf(f));
+    glRotatef(view.aboutY, 0.0f, 1.0f, 0.0f);
+    glRotatef(view.aboutX, 1.0f, 0.0f, 0.0f);
+    glBegin(GL_TRIANGLES);
+    for (const Op& op : streams[size_t(f)]) {
+      if (op.colour) {
+        glColor3f(op.x, op.y, op.z);
+      } else {
+        glVertex3f(op.x, op.y, op.z);
+      }
+    }
+    glEnd();
+    ProcessPendingMessages();
+    SwapBuffers(dc);
+  }
+  glFinish();
+  return Now() - start;
+}
+
+int Run(int n, int frames) {
+  HWND window = MakeWindow();
+  if (!window) return 1;
+  HDC dc = GetDC(window);
+  GlContext context;
+  if (!CreateGLContext(dc, context, PlatformSystemCalls()) || !context.Alive()) {
+    std::fprintf(stderr, "no GL context\n");
+    return 1;
+  }
+  SetFixedGlState(1, false);
+  SetViewportAndProjection(kWidth, kHeight);
+  auto surface = Surface::Create();
+  surface->LoadTables();
+  surface->SetUp(0.30f, 0.22f, 0.25f, 1, n);
+  surface->InitGrid();
+
+  std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
+  size_t vertices = 0;
+  const double cpuStart = Now();
+  for (int f = 0; f < frames; ++f) {
+    surface->ComputeFrame(TimeOf(f));
+    Recorder recorder{&streams[size_t(f)]};
+    surface->PolygonisingPass(recorder);
+  }
+  const double cpu = Now() - cpuStart;
+  for (const auto& s : streams) {
+    for (const Op& op : s) vertices += op.colour ? 0 : 1;
+  }
+
+  RunSaver(dc, *surface, 5);  // warm up both paths
+  RunReplay(dc, streams, 5);
+  double saver = 0, replay = 0;
+  for (int round = 0; round < 2; ++round) {
+    saver += RunSaver(dc, *surface, frames);
+    replay += RunReplay(dc, streams, frames);
+  }
+  const double saverFps = 2 * frames / saver, replayFps = 2 * frames / replay;
+  std::printf("N=%d frames=%d triangles/frame=%.0f surface-only=%.2f ms/frame\n", n, frames,
+              double(vertices) / 3.0 / frames, 1000.0 * cpu / frames);
+  std::printf("saver %.1f fps, prebuilt arrays %.1f fps, ratio %.1f%%\n", saverFps, replayFps,
+              100.0 * saverFps / replayFps);
+  context.Delete();
+  DestroyWindow(window);
+  return 0;
+}
+
+}  // namespace
+}  // namespace purunimo
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 31;
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 120;
+  if (n < 1 || n > 50 || frames < 1) {
+    std::fprintf(stderr, "usage: saver_framerate [N 1-50] [frames]\n");
+    return 2;
+  }
+  return purunimo::Run(n, frames);
+}
