@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "button_canvas.h"
 #include "controls/face_geometry.h"
@@ -119,6 +120,45 @@ TEST(ButtonFacePaint, CaptionSitsInItsPlaceAndGreysWhenDisabled) {
     EXPECT_LE(bottom, enabled ? 17 : 18);             // 5 + 13 - 1, the light copy one lower
     EXPECT_LE(std::abs((left + right) / 2 - 32), 2);  // centred
     EXPECT_EQ(black > 0, enabled);
+  }
+}
+
+// The program's own pictures: the frame and its inner glow run along the whole face.
+TEST(ButtonFacePaint, StatePicturesOfTheProgramMakeTheirLooks) {
+  struct Case {
+    const char* file;
+    uint32_t topRow, secondRow, leftColumn;
+  };
+  const Case cases[] = {
+      {"btn_normal.bmp", Rgb(0, 60, 116), Rgb(243, 243, 238), Rgb(0, 60, 116)},
+      {"btn_highlight.bmp", Rgb(0, 60, 116), Rgb(255, 240, 207), Rgb(0, 60, 116)},
+      {"btn_highlightselect.bmp", Rgb(0, 60, 116), Rgb(255, 240, 207), Rgb(0, 60, 116)},
+      {"btn_selected.bmp", Rgb(0, 60, 116), Rgb(206, 231, 255), Rgb(0, 60, 116)},
+      {"btn_pressed.bmp", Rgb(236, 233, 216), Rgb(0, 60, 116), Rgb(236, 233, 216)},
+      {"btn_disable.bmp", Rgb(201, 199, 186), Rgb(245, 244, 234), Rgb(201, 199, 186)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    const std::string path = std::string(PURUNIMO_TEST_DATA) + "/../../assets/" + k.file;
+    Bitmap picture(static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    ASSERT_TRUE(picture);
+    BITMAP info{};
+    GetObjectW(picture.Get(), sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 64);
+    EXPECT_EQ(info.bmHeight, 25);
+    FaceMetrics m;
+    FacePlan plan = PlanFace(m, 1035, 375, 69, 25, false);
+    Canvas canvas(69, 25);
+    PaintFace(canvas.Dc(), SIZE{69, 25}, RGB(0, 0, 0), picture.Get(), plan);
+    for (int x : {8, 34, 60}) {
+      EXPECT_EQ(canvas.At(x, 0), k.topRow) << x;
+      EXPECT_EQ(canvas.At(x, 1), k.secondRow) << x;
+    }
+    EXPECT_EQ(canvas.At(0, 12), k.leftColumn);
+    Canvas gradient(69, 25);
+    PaintGradient(gradient.Dc(), plan);
+    EXPECT_EQ(canvas.At(34, 12), gradient.At(34, 12));  // the picture's interior never shows
   }
 }
 
