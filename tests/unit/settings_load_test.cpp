@@ -60,6 +60,7 @@ struct LoadCase {
   std::optional<std::string> file;
   Record want;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {};
 

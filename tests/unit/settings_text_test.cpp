@@ -51,6 +51,7 @@ struct NameCase {
   std::string_view a, b;
   bool equal;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 const NameCase kNameCases[] = {
     {"AsciiFolds", "Section", "sECTION", true},
     {"TrailByteNotFolded", "\x83\x41", "\x83\x61", false},  // ア and ッ
@@ -82,6 +83,7 @@ struct LookupCase {
   std::string_view text, section, key;
   std::optional<std::string> want;
 };
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 const LookupCase kLookups[] = {
     {"Plain", "[S]\r\nk=v\r\n", "S", "k", "v"},
     {"KeyIgnoresCase", "[S]\r\nKey=v", "s", "kEY", "v"},
@@ -106,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Lookups, LookupTest, ::testing::ValuesIn(kLookups),
 TEST(ReadIniLimits, ValueCutTo255BytesWithoutSplittingACharacter) {
   settings_test::TempDir dir;
   const auto file = SettingsFile(dir.path());
-  settings_test::WriteBytes(file, "[S]\r\na=" + std::string(300, 'x') + "\r\nb=" + std::string(254, 'x') +
-                                "\x8a\xbf" + "\r\n");
+  settings_test::WriteBytes(file, "[S]\r\na=" + std::string(300, 'x') +
+                                      "\r\nb=" + std::string(254, 'x') + "\x8a\xbf" + "\r\n");
   EXPECT_EQ(ReadIni("S", "a", file), std::string(255, 'x'));
   EXPECT_EQ(ReadIni("S", "b", file), std::string(254, 'x'));
 }
@@ -137,6 +139,7 @@ struct NumberCase {
   std::string_view text;
   std::optional<double> value;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 const NumberCase kNumbers[] = {
     {"DialogPositive", " 31", 31},
     {"DialogNegative", "-5", -5},

@@ -110,6 +110,7 @@ struct RefusedCase {
   void (*prepare)(const fs::path& dir, const fs::path& file);
   std::string_view section, key, value;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(const fs::path&, const fs::path&) {}
 void ReadOnlyFile(const fs::path&, const fs::path& file) {
