@@ -148,8 +148,6 @@ void CommandWindow::OnPaint() {
 }
 
 void CommandWindow::PaintTo(HDC dc) const {
-  RECT client{0, 0, imageSize_.cx, imageSize_.cy};
-  if (window_) GetClientRect(window_, &client);
   if (opaque_ && image_) {
     MemoryDC source(dc);
     SelectScope select(source.Get(), image_.Get());
