@@ -80,7 +80,8 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
   temp += ".tmp";
   std::error_code ec;
   if (!WriteFileBytes(temp, bytes)) {
-    fs::remove(temp, ec);
+    // Only a half-written file of ours goes; whatever else blocked the name stays.
+    if (fs::is_regular_file(temp, ec)) fs::remove(temp, ec);
     return false;
   }
   if (targetExists) {

@@ -119,6 +119,11 @@ void ReadOnlyFile(const fs::path&, const fs::path& file) {
                   fs::perm_options::remove);
 }
 void DirectoryAtPath(const fs::path&, const fs::path& file) { fs::create_directory(file); }
+// The new text cannot be written aside, so the old file must stay whole.
+void TemporaryFileBlocked(const fs::path&, const fs::path& file) {
+  WriteBytes(file, "[Section]\r\nx=1\r\n");
+  fs::create_directory(fs::path(file).concat(".tmp"));
+}
 void Utf16File(const fs::path&, const fs::path& file) {
   WriteBytes(file, std::string_view("\xFF\xFE[\0S\0]\0", 8));
 }
@@ -126,6 +131,7 @@ void Utf16File(const fs::path&, const fs::path& file) {
 const RefusedCase kRefused[] = {
     {"ReadOnlyFile", ReadOnlyFile, k::kSection, k::kColorTone, " 1"},
     {"DirectoryAtPath", DirectoryAtPath, k::kSection, k::kColorTone, " 1"},
+    {"TemporaryFileBlocked", TemporaryFileBlocked, k::kSection, k::kColorTone, " 1"},
     {"Utf16File", Utf16File, k::kSection, k::kColorTone, " 1"},
     {"EmptyKey", Nothing, k::kSection, "", " 1"},
     {"EqualsInKey", Nothing, k::kSection, "a=b", " 1"},
@@ -140,6 +146,12 @@ TEST_P(WriteIniRefusedTest, ReturnsFalseAndChangesNothing) {
   TempDir dir;
   const fs::path file = SettingsFile(dir.path());
   GetParam().prepare(dir.path(), file);
+  const auto entries = [&dir] {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++n;
+    return n;
+  };
+  const int entriesBefore = entries();
   const bool existed = fs::is_regular_file(file);
   const std::string before = existed ? ReadBytes(file) : "";
   EXPECT_FALSE(WriteIni(GetParam().section, GetParam().key, GetParam().value, file));
@@ -147,10 +159,7 @@ TEST_P(WriteIniRefusedTest, ReturnsFalseAndChangesNothing) {
   if (existed) {
     EXPECT_EQ(ReadBytes(file), before);
   }
-  // Nothing but the prepared path is left in the folder.
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path())) ++entries;
-  EXPECT_EQ(entries, fs::exists(file) ? 1 : 0);
+  EXPECT_EQ(entries(), entriesBefore);  // no temporary file left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, WriteIniRefusedTest, ::testing::ValuesIn(kRefused),
