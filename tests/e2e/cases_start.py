@@ -1,0 +1,114 @@
+# Start-up cases: what each shape of command line opens, whether the settings are read,
+# what the screen-saver flags say, and the refusal to start beside a running instance.
+import screen
+from harness import INPUT_END_BOUND, QUICK_END_BOUND, check, wait_for
+from registry import case, cases
+
+TONE_RED = {"色調": 0}
+
+
+def wait_background(session, colour, what):
+    """Waits until the four corners of the screen show colour."""
+    def shows():
+        return all(c == colour for c in screen.capture(session.env).corners())
+
+    wait_for(what, shows, 20, interval=0.2)
+
+
+def saver_row(session, arguments):
+    announced = bool(arguments)  # every saver row but the empty one has the mode "S"
+    session.write_settings(TONE_RED)
+    session.set_flags(running=0, active=0)
+    watcher = session.watch("main", "preview", "dialog")
+    saver = session.start_saver(*arguments)
+    session.wait_saver_window(saver)
+    wait_background(session, screen.RED, "the tone of the settings file (red) on screen")
+    during = session.flags()
+    check(during["running"] == int(announced),
+          f"while the saver runs the running flag is {during['running']}, "
+          f"expected {int(announced)}")
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press")
+    after = session.flags()
+    check(after == {"running": 0, "active": 1},
+          f"after the saver the flags are {after}, expected running 0 and active 1")
+    seen = watcher.stop()
+    check(seen == {"main": 1, "preview": 0, "dialog": 0}, f"windows seen: {seen}")
+
+
+def quick_end_row(session, arguments):
+    session.write_settings(TONE_RED)
+    session.set_flags(running=0, active=0)
+    watcher = session.watch("main", "preview")
+    saver = session.start_saver(*arguments)
+    saver.wait_end(QUICK_END_BOUND, f"the program started with {arguments}")
+    seen = watcher.stop()
+    check(seen == {"main": 0, "preview": 0}, f"windows seen: {seen}")
+    flags = session.flags()
+    check(flags == {"running": 0, "active": 0}, f"the flags changed to {flags}")
+
+
+cases("start", {
+    "empty": [],
+    "s_lower": ["/s"],
+    "s_upper": ["/S"],
+    "dash_s": ["-s"],
+    "s_followed_by_text": ["/s", "extra"],
+}, saver_row)
+
+# The configuration rows end at once for now: the settings dialog is still to come.
+cases("start", {
+    "c_lower": ["/c"],
+    "c_upper": ["/C"],
+    "c_with_handle": ["/c:1234"],
+    "dash_c": ["-c"],
+    "a_with_handle": ["/a", "1234"],
+    "single_character": ["s"],
+    "other_text": ["/x"],
+}, quick_end_row)
+
+
+@case("start.empty_keeps_announcement")
+def empty_keeps_announcement(session):
+    # Another saver's announcement stays as it was: an empty command line neither makes
+    # nor withdraws it.
+    session.set_flags(running=1, active=0)
+    saver = session.start_saver()
+    session.wait_saver_window(saver)
+    check(session.flags()["running"] == 1, "the running announcement was withdrawn at start")
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press")
+    after = session.flags()
+    check(after == {"running": 1, "active": 1}, f"after the saver the flags are {after}")
+
+
+@case("refuse.beside_saver")
+def refuse_beside_saver(session):
+    # The host comes first: a window opened later would take the focus from the saver.
+    host, hwnd = session.start_host()
+    first = session.start_saver("/s", name="first")
+    window = session.wait_saver_window(first)
+    watcher = session.watch("main", "preview")
+    for arguments in (["/s"], [], ["/c"], ["/p", str(hwnd)], ["/x"]):
+        second = session.start_saver(*arguments, name="second")
+        second.wait_end(QUICK_END_BOUND, f"a second instance started with {arguments}")
+        check(first.running(), f"the first saver ended when {arguments} was started")
+        check(session.find("main")["hwnd"] == window["hwnd"], "the saver window changed")
+        check(not session.children(hwnd), f"{arguments} placed a window in the host")
+    seen = watcher.stop()
+    check(seen == {"main": 1, "preview": 0}, f"windows seen beside the saver: {seen}")
+    session.xdotool("key", "a")
+    first.wait_end(INPUT_END_BOUND, "the first saver after a key press")
+
+
+@case("refuse.beside_dialog")
+def refuse_beside_dialog(session):
+    session.start_host(settings_title=True)
+    host, hwnd = session.start_host()
+    watcher = session.watch("main", "preview")
+    for arguments in (["/s"], [], ["/c"], ["/p", str(hwnd)]):
+        saver = session.start_saver(*arguments)
+        saver.wait_end(QUICK_END_BOUND, f"a start with {arguments} beside the settings dialog")
+        check(not session.children(hwnd), f"{arguments} placed a window in the host")
+    seen = watcher.stop()
+    check(seen == {"main": 0, "preview": 0}, f"windows seen beside the dialog: {seen}")

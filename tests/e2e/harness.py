@@ -1,0 +1,309 @@
+# One end-to-end test run: a private Xvfb display, a private copy of the Wine prefix with
+# its own wineserver, the saver copied into a folder of its own, and the helpers that
+# start programs, read platform state, press keys and wait. Everything it starts, it stops.
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+SCREEN_W, SCREEN_H = 1024, 768
+
+# Starting a program under Wine costs a fraction of a second once the server runs, but the
+# first start of a run and a loaded machine can take seconds: waits are bounded generously,
+# and only the bounds that the behaviour itself promises are tight.
+START_BOUND = 45.0  # a saver or preview window appears
+QUICK_END_BOUND = 15.0  # a start that must end at once (the Wine start-up included)
+INPUT_END_BOUND = 1.0  # a key or button ends the saver "within a second"
+HOST_END_BOUND = 5.0  # the preview follows its host's end
+
+
+class Failure(Exception):
+    """A check of the behaviour under test did not hold."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, condition, timeout, interval=0.05):
+    """Polls condition() until it returns a true value; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def parse_words(line):
+    """Turns 'a=1 b=x' into {'a': '1', 'b': 'x'}, numbers as ints."""
+    out = {}
+    for word in line.split():
+        key, _, value = word.partition("=")
+        out[key] = int(value) if value.lstrip("-").isdigit() else value
+    return out
+
+
+class Program:
+    """A Windows program started under Wine; its Unix process lives as long as it does."""
+
+    def __init__(self, session, name, argv, interactive=False):
+        self.name = name
+        self.log = open(os.path.join(session.dir, f"{name}.log"), "ab")
+        # Only helpers that talk to the test get pipes; the saver's output goes to its log.
+        self.proc = subprocess.Popen(["wine", *argv], env=session.env,
+                                     stdin=subprocess.PIPE if interactive else subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE if interactive else self.log,
+                                     stderr=self.log)
+        session.programs.append(self)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_end(self, bound, what=None):
+        """Fails unless the program ends within bound seconds; returns the time it took."""
+        start = time.monotonic()
+        try:
+            self.proc.wait(timeout=bound)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{what or self.name} still running after {bound:.1f} s") from None
+        return time.monotonic() - start
+
+    def read_line(self, timeout):
+        """Reads one line of the program's output, bounded by timeout seconds."""
+        result = []
+
+        def ready():
+            line = self.proc.stdout.readline()
+            result.append(line.decode("ascii", "replace").strip())
+            return True
+
+        # readline blocks; a reader thread keeps the bound.
+        thread = threading.Thread(target=ready, daemon=True)
+        thread.start()
+        thread.join(timeout)
+        check(result and result[0], f"{self.name} printed nothing within {timeout:.1f} s")
+        return result[0]
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+
+    def stop(self):
+        if self.running():
+            self.proc.kill()
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+        self.log.close()
+
+
+class Session:
+    """Display, prefix and programs of one test; use as a context manager."""
+
+    def __init__(self, args, case):
+        self.args = args
+        self.dir = os.path.join(args.work, case)
+        self.programs = []
+        self.shots = 0  # screenshots kept in the test's folder, for a look after a failure
+        self.xvfb = None
+        self.prefix = os.path.join(self.dir, "prefix")
+        self.app_dir = os.path.join(self.dir, "app")
+        self.scr = os.path.join(self.app_dir, "purunimo.scr")
+        self.settings_path = os.path.join(self.app_dir, "ぷるにも.ini")
+
+    # -- set-up and tear-down ----------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        leftovers = self._stop()
+        if leftovers and exc[0] is None:
+            raise Failure(f"processes left behind after wineserver -k: {leftovers}")
+        return False
+
+    def _start(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(self.app_dir)
+        shutil.copy2(self.args.scr, self.scr)
+        self._clone_prefix()
+        self._start_display()
+        self.env = dict(os.environ)
+        self.env.update(WINEPREFIX=self.prefix, DISPLAY=self.display, WINEARCH="win64",
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
+        self.env.pop("LANGUAGE", None)
+        # A persistent server keeps the platform state (the screen-saver flags live in its
+        # volatile registry) between the programs of a test; the first program brings up
+        # Wine's own services.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=30)
+        self.flags()
+
+    def _clone_prefix(self):
+        base = self.args.base_prefix
+        check(os.path.isfile(os.path.join(base, ".purunimo-ready")),
+              f"no Wine prefix at {base} (the e2e prefix test makes it)")
+        # Hard links make the copy instant; the registry files, which Wine rewrites, are
+        # real copies so nothing of this run reaches the shared prefix.
+        subprocess.run(["cp", "-al", base, self.prefix], check=True)
+        for name in os.listdir(base):
+            if name.endswith(".reg"):
+                os.unlink(os.path.join(self.prefix, name))
+                shutil.copy2(os.path.join(base, name), os.path.join(self.prefix, name))
+
+    def _start_display(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as reader:
+            number = reader.readline().strip()
+        check(number.isdigit(), "Xvfb did not start")
+        self.display = ":" + number
+
+    def _stop(self):
+        for program in reversed(self.programs):
+            program.stop()
+        leftovers = []
+        if os.path.isdir(self.prefix):
+            env = dict(os.environ, WINEPREFIX=self.prefix)
+            subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30)
+            leftovers = self._await_prefix_processes_gone()
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        return leftovers
+
+    def _prefix_processes(self):
+        """Unix processes that run in this test's prefix, found by their environment."""
+        marker = f"WINEPREFIX={self.prefix}".encode() + b"\0"
+        found = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if marker in f.read() + b"\0":
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
+    def _await_prefix_processes_gone(self):
+        deadline = time.monotonic() + 10
+        while (pids := self._prefix_processes()) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        for pid in pids:  # ours, by their prefix: make sure they go, then report them
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        return pids
+
+    # -- programs ------------------------------------------------------------------------
+
+    def start_saver(self, *arguments, name="saver"):
+        return Program(self, name, [self.scr, *arguments])
+
+    def start_host(self, width=200, height=150, settings_title=False):
+        """A window of another process; returns (program, its handle)."""
+        argv = [self.args.host] + (["--settings-title"] if settings_title else [])
+        host = Program(self, "host", argv + [str(width), str(height)], interactive=True)
+        line = host.read_line(START_BOUND)
+        check(line.isdigit(), f"host printed {line!r} instead of its window handle")
+        return host, int(line)
+
+    def probe(self, *arguments):
+        # Output goes through a file: Wine's background services may inherit the handles,
+        # and a pipe would then not close when the probe ends.
+        with tempfile.TemporaryFile(dir=self.dir) as out:
+            code = subprocess.run(["wine", self.args.probe, *arguments], env=self.env,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                  timeout=60).returncode
+            out.seek(0)
+            text = out.read().decode("ascii", "replace")
+        check(code == 0, f"probe {' '.join(arguments)} failed ({code}): {text}")
+        return [parse_words(line) for line in text.splitlines() if line]
+
+    def flags(self):
+        return self.probe("flags")[0]
+
+    def set_flags(self, running, active):
+        self.probe("set-running", str(running))
+        return self.probe("set-active", str(active))[0]
+
+    def find(self, caption):
+        """The top-level window with this caption (alias main, preview, dialog), or None."""
+        window = self.probe("find", caption)[0]
+        return window if window["exists"] else None
+
+    def window(self, hwnd):
+        return self.probe("window", str(hwnd))[0]
+
+    def children(self, hwnd):
+        return self.probe("children", str(hwnd))
+
+    def watch(self, *captions):
+        """Starts watching for windows with these captions; see Watcher."""
+        return Watcher(self, captions)
+
+    def wait_saver_window(self, saver):
+        def shown():
+            check(saver.running(), "the saver ended instead of showing its window")
+            window = self.find("main")
+            return window if window and window["visible"] else None
+
+        return wait_for("the saver window", shown, START_BOUND, interval=0.1)
+
+    # -- input and files -----------------------------------------------------------------
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=30)
+
+    def write_settings(self, values=None, raw=None):
+        """Writes the settings file as the dialog would (Shift-JIS, CRLF), or raw bytes."""
+        if raw is None:
+            lines = ["[Section]"] + [f"{key}= {value}" for key, value in (values or {}).items()]
+            raw = ("\r\n".join(lines) + "\r\n").encode("cp932")
+        with open(self.settings_path, "wb") as f:
+            f.write(raw)
+
+
+class Watcher:
+    """Counts top-level windows by caption while something runs, so that even a window
+    that exists for a moment is noticed. stop() returns the most seen at once per caption."""
+
+    def __init__(self, session, captions):
+        self.program = Program(session, "watcher", [session.args.probe, "watch", *captions],
+                               interactive=True)
+        check(self.program.read_line(START_BOUND) == "ready", "the watcher did not start")
+        self.captions = captions
+
+    def stop(self):
+        self.program.send("stop")
+        seen = {}
+        for _ in self.captions:
+            seen.update(parse_words(self.program.read_line(10)))
+        self.program.wait_end(10)
+        return seen

@@ -1,0 +1,167 @@
+// Test helper: reads and sets the platform state that another process can see (the
+// screen-saver flags, windows found by caption, a window's links and geometry) and
+// prints it as key=value words, one window per line, for the test harness to parse.
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// Captions are named by alias so that no Japanese text has to cross the command line.
+const wchar_t* Caption(const wchar_t* alias) {
+  if (std::wcscmp(alias, L"main") == 0) return L"Purunimo_Main";
+  if (std::wcscmp(alias, L"preview") == 0) return L"Preview Window";
+  if (std::wcscmp(alias, L"dialog") == 0) return L"ぷるにもの設定";
+  return alias;
+}
+
+unsigned long HandleNumber(HWND hwnd) {
+  return static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd));
+}
+
+HWND HandleFrom(const wchar_t* text) {
+  return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoul(text, nullptr, 10)));
+}
+
+// Titles and classes may hold any character; keep the words separable.
+std::string Ascii(const wchar_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) out += (*text > 32 && *text < 127) ? static_cast<char>(*text) : '_';
+  return out.empty() ? "-" : out;
+}
+
+void PrintWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) {
+    std::printf("hwnd=%lu exists=0\n", HandleNumber(hwnd));
+    return;
+  }
+  RECT outer{}, client{};
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  wchar_t title[256] = L"", cls[256] = L"";
+  InternalGetWindowText(hwnd, title, 256);  // sends no message to a busy window
+  GetClassNameW(hwnd, cls, 256);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  std::printf(
+      "hwnd=%lu exists=1 parent=%lu style=%lu visible=%d left=%ld top=%ld right=%ld bottom=%ld "
+      "client_left=%ld client_top=%ld client_w=%ld client_h=%ld pid=%lu title=%s class=%s\n",
+      HandleNumber(hwnd),
+      HandleNumber(GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow()
+                       ? nullptr
+                       : GetAncestor(hwnd, GA_PARENT)),
+      static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)), IsWindowVisible(hwnd) ? 1 : 0,
+      outer.left, outer.top, outer.right, outer.bottom, origin.x, origin.y, client.right,
+      client.bottom, pid, Ascii(title).c_str(), Ascii(cls).c_str());
+}
+
+BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
+  PrintWindow(hwnd);
+  return TRUE;
+}
+
+int Flags() {
+  BOOL running = FALSE, active = FALSE;
+  SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+  SystemParametersInfoW(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+  std::printf("running=%d active=%d\n", running ? 1 : 0, active ? 1 : 0);
+  return 0;
+}
+
+DWORD WINAPI AwaitStop(void* event) {
+  char line[16];
+  std::fgets(line, sizeof line, stdin);
+  SetEvent(static_cast<HANDLE>(event));
+  return 0;
+}
+
+struct CaptionCount {
+  const wchar_t* caption;
+  int count;
+};
+
+BOOL CALLBACK CountCaption(HWND hwnd, LPARAM param) {
+  auto* wanted = reinterpret_cast<CaptionCount*>(param);
+  wchar_t title[256] = L"";
+  InternalGetWindowText(hwnd, title, 256);  // sends no message to a busy window
+  if (std::wcscmp(title, wanted->caption) == 0) ++wanted->count;
+  return TRUE;
+}
+
+// Top-level windows with this caption: a second instance would make it more than one.
+int CountWindows(const wchar_t* caption) {
+  CaptionCount wanted{caption, 0};
+  EnumWindows(CountCaption, reinterpret_cast<LPARAM>(&wanted));
+  return wanted.count;
+}
+
+// Polls for windows with the given captions until stdin closes or says "stop", so that a
+// window that exists for only a moment is still seen; reports the most seen at once.
+int Watch(int count, wchar_t** aliases) {
+  std::printf("ready\n");
+  std::fflush(stdout);
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CloseHandle(CreateThread(nullptr, 0, AwaitStop, done, 0, nullptr));
+  int most[16] = {};
+  count = count > 16 ? 16 : count;
+  do {
+    for (int i = 0; i < count; ++i) {
+      int now = CountWindows(Caption(aliases[i]));
+      if (now > most[i]) most[i] = now;
+    }
+  } while (WaitForSingleObject(done, 2) == WAIT_TIMEOUT);
+  for (int i = 0; i < count; ++i) std::printf("%ls=%d\n", aliases[i], most[i]);
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
+               "       count CAPTION | window HWND | children HWND | watch CAPTION...\n"
+               "CAPTION: main, preview, dialog or a literal caption\n");
+  return 2;
+}
+
+}  // namespace
+
+int main() {
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv == nullptr || argc < 2) return Usage();
+  std::wstring command = argv[1];
+  int result = 0;
+  if (command == L"flags") {
+    result = Flags();
+  } else if ((command == L"set-running" || command == L"set-active") && argc == 3) {
+    UINT action = command == L"set-running" ? SPI_SETSCREENSAVERRUNNING : SPI_SETSCREENSAVEACTIVE;
+    SystemParametersInfoW(action, std::wcstoul(argv[2], nullptr, 10), nullptr, 0);
+    result = Flags();
+  } else if (command == L"find" && argc == 3) {
+    HWND hwnd = FindWindowW(nullptr, Caption(argv[2]));
+    if (hwnd == nullptr) {
+      std::printf("hwnd=0 exists=0\n");
+    } else {
+      PrintWindow(hwnd);
+    }
+  } else if (command == L"count" && argc == 3) {
+    std::printf("count=%d\n", CountWindows(Caption(argv[2])));
+  } else if (command == L"window" && argc == 3) {
+    PrintWindow(HandleFrom(argv[2]));
+  } else if (command == L"children" && argc == 3) {
+    EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
+  } else if (command == L"watch" && argc >= 3) {
+    result = Watch(argc - 2, argv + 2);
+  } else {
+    result = Usage();
+  }
+  std::fflush(stdout);
+  LocalFree(argv);
+  return result;
+}

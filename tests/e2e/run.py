@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+# Runs one end-to-end case of the saver under Wine and Xvfb (ctest calls it once per case),
+# or lists the cases so that CMake can register them.
+import argparse
+import os
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cases_preview  # noqa: E402,F401  (each module registers its cases)
+import cases_saver  # noqa: E402,F401
+import cases_start  # noqa: E402,F401
+from harness import Failure, Session  # noqa: E402
+from registry import CASES  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--list", action="store_true", help="print the case names")
+    parser.add_argument("--case")
+    parser.add_argument("--scr", help="the saver to test")
+    parser.add_argument("--host", help="the preview host helper")
+    parser.add_argument("--probe", help="the platform state probe")
+    parser.add_argument("--base-prefix", help="the Wine prefix each run copies")
+    parser.add_argument("--work", help="folder for the runs' files")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    if args.case not in CASES:
+        parser.error(f"unknown case {args.case!r}")
+    for name in ("scr", "host", "probe", "base_prefix", "work"):
+        if not getattr(args, name):
+            parser.error(f"--{name.replace('_', '-')} is required")
+    for path in (args.scr, args.host, args.probe):
+        if not os.path.isfile(path):
+            print(f"missing program {path} (build it first)", file=sys.stderr)
+            return 1
+    try:
+        with Session(args, args.case) as session:
+            CASES[args.case](session)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
