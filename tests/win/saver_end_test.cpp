@@ -13,6 +13,8 @@
 namespace purunimo::testing {
 namespace {
 
+class SaverEnd : public OwnDesktopTest {};
+
 using Calls = std::vector<std::string>;
 
 struct SaverRun {
@@ -23,11 +25,16 @@ struct SaverRun {
 // Starts Main for `commandLine`; once the saver window is up, `end` is sent to it. A
 // watchdog closes it should it not react, so a fault fails the test instead of hanging it.
 void RunSaver(SaverRun& run, const wchar_t* commandLine, std::function<void(HWND)> end) {
-  After(400, [&run, end] {
-    HWND saver = FindSaverWindow();
-    run.sawWindow = saver != nullptr;
-    if (saver) end(saver);
-  });
+  WhenReady(
+      [] {
+        HWND saver = FindSaverWindow();
+        return saver && IsWindowVisible(saver);
+      },
+      [&run, end] {
+        HWND saver = FindSaverWindow();
+        run.sawWindow = saver != nullptr;
+        if (saver) end(saver);
+      });
   After(15000, [] {
     if (HWND saver = FindSaverWindow()) DestroyWindow(saver);
   });
@@ -47,7 +54,7 @@ const Calls kAnnouncedEnd = {
 };
 const Calls kQuietEnd = {"ChoosePixelFormat", "SPI_SETSCREENSAVEACTIVE(1)", "EndProcess(0)"};
 
-TEST(SaverEnd, EveryEndRestoresInOrder) {
+TEST_F(SaverEnd, EveryEndRestoresInOrder) {
   struct Case {
     const char* name;
     const wchar_t* commandLine;
@@ -83,25 +90,22 @@ TEST(SaverEnd, EveryEndRestoresInOrder) {
   }
 }
 
-TEST(SaverEnd, MouseMovementDoesNotEnd) {
+TEST_F(SaverEnd, MouseMovementDoesNotEnd) {
   SaverRun run;
   bool aliveAfterMove = false;
-  After(300, [] {
-    if (HWND saver = FindSaverWindow()) {
-      PostMessageW(saver, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-      PostMessageW(saver, WM_KEYUP, 'A', 0);
-    }
-  });
   RunSaver(run, L"purunimo.scr /s", [&](HWND w) {
-    // The first step ran 100 ms before this one.
-    aliveAfterMove = IsWindow(w);
-    PostMessageW(w, WM_KEYDOWN, 'A', 0);
+    PostMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    PostMessageW(w, WM_KEYUP, 'A', 0);
+    After(200, [&, w] {
+      aliveAfterMove = IsWindow(w);
+      PostMessageW(w, WM_KEYDOWN, 'A', 0);
+    });
   });
   EXPECT_TRUE(aliveAfterMove);
   EXPECT_EQ(run.system.calls, kAnnouncedEnd);
 }
 
-TEST(SaverEnd, NoPixelFormatUndoesTheAnnouncement) {
+TEST_F(SaverEnd, NoPixelFormatUndoesTheAnnouncement) {
   struct Case {
     const wchar_t* commandLine;
     Calls expected;
@@ -117,7 +121,7 @@ TEST(SaverEnd, NoPixelFormatUndoesTheAnnouncement) {
   }
 }
 
-TEST(SaverEnd, WithoutARenderingContextAKeyStillEnds) {
+TEST_F(SaverEnd, WithoutARenderingContextAKeyStillEnds) {
   // A format number the device does not know: SetPixelFormat and wglCreateContext fail.
   SaverRun run;
   run.system.pixelFormat = 9999;
@@ -130,7 +134,7 @@ TEST(SaverEnd, WithoutARenderingContextAKeyStillEnds) {
   EXPECT_EQ(run.system.calls, kAnnouncedEnd);
 }
 
-TEST(SaverEnd, PixelFormatDescriptorBytes) {
+TEST_F(SaverEnd, PixelFormatDescriptorBytes) {
   SaverRun run;
   RunSaver(run, L"purunimo.scr", [](HWND w) { PostMessageW(w, WM_KEYDOWN, 'A', 0); });
   // nSize 40, nVersion 1, dwFlags 0x65, RGBA, 24 colour bits, 16 depth bits, main plane.
@@ -145,7 +149,7 @@ TEST(SaverEnd, PixelFormatDescriptorBytes) {
   EXPECT_EQ(run.system.formatBytes, expected);
 }
 
-TEST(SaverEnd, SaverWindowAsThePlatformSeesIt) {
+TEST_F(SaverEnd, SaverWindowAsThePlatformSeesIt) {
   SaverRun run;
   wchar_t caption[64] = {};
   LONG_PTR style = 0, exStyle = 0;

@@ -14,6 +14,8 @@
 namespace purunimo::testing {
 namespace {
 
+class SaverGl : public OwnDesktopTest {};
+
 struct GlState {
   std::array<GLfloat, 4> clear{};
   GLint depthFunc = 0, shadeModel = 0, hint = 0;
@@ -36,15 +38,16 @@ GlState ReadState() {
 }
 
 // Opens a saver window with these settings and runs its loop; `probe` runs inside the loop
-// 300 ms later, then a key ends the saver.
+// once two frames have been drawn, then a key ends the saver.
 void WithSaver(const Settings& settings, std::function<void(SaverWindow&)> probe) {
   TheSettings() = settings;
   RecordingSystem system;
   SaverWindow saver(L"/s", system);
-  After(300, [&] {
-    probe(saver);
-    if (saver.Handle()) PostMessageW(saver.Handle(), WM_KEYDOWN, 'A', 0);
-  });
+  WhenReady([&] { return saver.Loop().TimeCounter >= 2 * settings.RenderSpeed; },
+            [&] {
+              probe(saver);
+              if (saver.Handle()) PostMessageW(saver.Handle(), WM_KEYDOWN, 'A', 0);
+            });
   After(15000, [&] { saver.Unload(); });
   ASSERT_TRUE(saver.Open());
   MSG msg;
@@ -65,7 +68,7 @@ Settings Make(int16_t tone, int16_t wireframe, int16_t speed = 100) {
   return s;
 }
 
-TEST(SaverGl, FixedStateFollowsTheSettings) {
+TEST_F(SaverGl, FixedStateFollowsTheSettings) {
   struct Case {
     int16_t tone, wireframe;
     std::array<GLfloat, 4> clear;
@@ -102,7 +105,7 @@ TEST(SaverGl, FixedStateFollowsTheSettings) {
   EXPECT_EQ(TheSettings().LumpSize[1], 0.22f);
 }
 
-TEST(SaverGl, RepeatedActivationRefreshesTheViewportWithoutNesting) {
+TEST_F(SaverGl, RepeatedActivationRefreshesTheViewportWithoutNesting) {
   std::array<GLint, 4> viewport{};
   int32_t before = 0, after = 0;
   bool stillLooping = false;

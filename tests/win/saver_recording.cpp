@@ -2,6 +2,8 @@
 #include "saver_recording.h"
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace purunimo::testing {
@@ -57,11 +59,42 @@ void After(UINT delayMs, std::function<void()> step) {
   Steps()[id] = std::move(step);
 }
 
+void WhenReady(std::function<bool()> ready, std::function<void()> step, int triesLeft) {
+  After(50, [ready = std::move(ready), step = std::move(step), triesLeft]() mutable {
+    if (ready() || triesLeft <= 0) {
+      step();
+    } else {
+      WhenReady(std::move(ready), std::move(step), triesLeft - 1);
+    }
+  });
+}
+
 void CancelPendingSteps() {
   for (auto& [id, step] : Steps()) KillTimer(nullptr, id);
   Steps().clear();
 }
 
-HWND FindSaverWindow() { return FindWindowW(L"Purunimo_S", nullptr); }
+static BOOL CALLBACK TakeSaverWindow(HWND window, LPARAM found) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (std::wstring_view(name) != L"Purunimo_S") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+HWND FindSaverWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &TakeSaverWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void UsePrivateDesktop() {
+  static HDESK desktop = [] {
+    const std::wstring name = L"purunimo-test-" + std::to_wstring(GetCurrentProcessId());
+    return CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  }();
+  // Fails, harmlessly, when the thread already has windows: then it runs on the shared one.
+  if (desktop) SetThreadDesktop(desktop);
+}
 
 }  // namespace purunimo::testing

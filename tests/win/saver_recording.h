@@ -2,6 +2,7 @@
 // them, and helpers that drive the real windows from a thread timer while Main runs.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -35,10 +36,23 @@ class RecordingSystem : public SystemCalls {
 
 // Runs `step` on this thread after `delayMs`, from inside whatever message loop runs then.
 void After(UINT delayMs, std::function<void()> step);
+// Runs `step` once `ready` holds, looking every 50 ms; after 10 s it runs it anyway.
+void WhenReady(std::function<bool()> ready, std::function<void()> step, int triesLeft = 200);
 // Drops pending timers of After that have not run.
 void CancelPendingSteps();
 
-// The saver window of this process, or nullptr.
+// The saver window of this thread, or nullptr.
 HWND FindSaverWindow();
+
+// Moves this thread to a desktop of its own (once per process, before its first window), so
+// that test processes running side by side in one Wine server do not see each other's
+// windows: the single-instance test would otherwise refuse to start.
+void UsePrivateDesktop();
+
+// Base of the suites that open the program's windows.
+class OwnDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UsePrivateDesktop(); }
+};
 
 }  // namespace purunimo::testing

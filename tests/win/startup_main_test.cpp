@@ -14,6 +14,9 @@
 namespace purunimo::testing {
 namespace {
 
+class StartupMain : public OwnDesktopTest {};
+class StartupPreview : public OwnDesktopTest {};
+
 using Calls = std::vector<std::string>;
 
 LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -38,7 +41,7 @@ void DrainQuit() {
   }
 }
 
-TEST(StartupMain, EndsAtOnceWithoutAWindow) {
+TEST_F(StartupMain, EndsAtOnceWithoutAWindow) {
   struct Case {
     const wchar_t* commandLine;
     const char* otherInstance;  // caption of a window already open, or nullptr
@@ -73,7 +76,7 @@ TEST(StartupMain, EndsAtOnceWithoutAWindow) {
   }
 }
 
-TEST(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
+TEST_F(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
   HWND host = MakeHost(L"preview box", 200, 150);
   ASSERT_NE(host, nullptr);
   {
@@ -106,7 +109,7 @@ TEST(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
   DrainQuit();
 }
 
-TEST(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
+TEST_F(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
   // The host's process may end without its child hearing of it; the timer notices.
   HWND host = MakeHost(L"preview box");
   PreviewWindow preview;
@@ -129,7 +132,7 @@ TEST(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
   EXPECT_EQ(preview.Handle(), nullptr);
 }
 
-TEST(StartupPreview, RunsFromMainUntilTheHostCloses) {
+TEST_F(StartupPreview, RunsFromMainUntilTheHostCloses) {
   HWND host = MakeHost(L"preview box");
   RecordingSystem system;
   HWND seenParent = nullptr;
