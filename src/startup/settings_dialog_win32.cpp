@@ -1,8 +1,15 @@
-// Placeholder for the configuration mode until the settings dialog exists.
+// The configuration mode's modal show of the settings dialog.
 #include "startup/settings_dialog_win32.h"
+
+#include "dialog/dialog_window_win32.h"
+#include "settings/settings.h"
 
 namespace purunimo {
 
-void ShowSettingsDialogModal() {}
+void ShowSettingsDialogModal() {
+  SettingsDialog dialog(TheSettings(), SettingsPath(),
+                        DialogPictures::FromResources(GetModuleHandleW(nullptr)));
+  if (dialog.Open()) dialog.RunModal();
+}
 
 }  // namespace purunimo

@@ -3,8 +3,9 @@
 
 namespace purunimo {
 
-// Shows the settings dialog modally, without an owner, and returns when it closes.
-// For now there is no dialog yet: it returns at once, so "/c" ends straight away.
+// Shows the settings dialog modally, without an owner of the caller's, with the
+// program's settings and pictures, and returns when it has closed (OK, Cancel or the
+// close box). The caller ends the process.
 void ShowSettingsDialogModal();
 
 }  // namespace purunimo

@@ -1,0 +1,26 @@
+// The few platform calls of the settings dialog that a test must see rather than
+// suffer: the caption zoom, the warning box, the shell's open and the pointer position.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace purunimo {
+
+class DialogPlatform {
+ public:
+  virtual ~DialogPlatform() = default;
+  virtual BOOL AnimateRects(HWND window, int animation, const RECT& from, const RECT& to);
+  virtual int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
+                          UINT type);
+  virtual void OpenDocument(HWND window, const std::wstring& file);
+  virtual bool CursorPosition(POINT& where);
+};
+
+// The platform in use; the real one unless a test installed its own.
+DialogPlatform& CurrentDialogPlatform();
+// Installs platform (it must outlive its use); nullptr restores the real one.
+void SetDialogPlatform(DialogPlatform* platform);
+
+}  // namespace purunimo

@@ -1,0 +1,392 @@
+// Building, painting and event handling of the settings dialog window.
+#include "dialog/dialog_window_win32.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+#include <utility>
+
+#include "dialog/backdrop_win32.h"
+#include "dialog/dialog_placement.h"
+#include "dialog/dialog_platform_win32.h"
+#include "dialog/prepare_buttons_win32.h"
+#include "dialog/zoom_win32.h"
+#include "platform/win32/text.h"
+#include "resource_ids.h"
+
+namespace purunimo {
+namespace {
+
+using enum ControlId;
+
+constexpr int kOkId = 1;
+constexpr int kCancelId = 2;
+constexpr int kFirstBarId = 100;
+constexpr wchar_t kClassName[] = L"Purunimo_P";
+constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
+
+size_t At(ControlId id) { return static_cast<size_t>(id); }
+
+RECT ToRect(const Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+Bitmap LoadBitmapResource(HINSTANCE instance, int id) {
+  return Bitmap(static_cast<HBITMAP>(
+      LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+GdiObject<HFONT> CreateDialogFont(bool underline) {
+  WindowDC screen(nullptr);
+  const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
+  const int height = -static_cast<int>(std::lround(kDialogFontPoints * dpi / 72.0));
+  const std::wstring face = Widen(kDialogFontFace);
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE,
+                                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+}
+
+std::optional<Bar> BarOfId(int id) {
+  if (id < kFirstBarId || id >= kFirstBarId + kBarCount) return std::nullopt;
+  return static_cast<Bar>(id - kFirstBarId);
+}
+
+}  // namespace
+
+DialogPictures DialogPictures::FromResources(HINSTANCE instance) {
+  DialogPictures pictures;
+  pictures.markOff = LoadBitmapResource(instance, IDB_MARK_OFF);
+  pictures.markOn = LoadBitmapResource(instance, IDB_MARK_ON);
+  pictures.strip = LoadBitmapResource(instance, IDB_STRIP);
+  pictures.icon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_PURUNIMO), IMAGE_ICON, 32, 32, LR_SHARED));
+  pictures.smallIcon = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_PURUNIMO), IMAGE_ICON, 16, 16, LR_SHARED));
+  pictures.hand = static_cast<HCURSOR>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDC_PURUNIMO_HAND), IMAGE_CURSOR, 0, 0, LR_SHARED));
+  return pictures;
+}
+
+SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
+                               DialogPictures pictures)
+    : settings_(settings),
+      file_(std::move(file)),
+      pictures_(std::move(pictures)),
+      ok_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))),
+      cancel_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))) {}
+
+SettingsDialog::~SettingsDialog() {
+  Unload();
+  if (owner_) DestroyWindow(owner_);
+}
+
+bool SettingsDialog::Open() {
+  // Owned by a hidden window: an owned top-level window has no task bar button, and
+  // unlike a tool window it keeps the ordinary caption with its minimise box.
+  owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  FormSpec spec;
+  spec.className = kClassName;
+  spec.caption = std::string(kDialogCaption);
+  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  spec.background = ToColorRef(Control(PicC).background);
+  spec.icon = pictures_.icon;
+  if (!Form::Load(spec)) return false;
+  if (owner_) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+  if (pictures_.icon) SendMessageW(Handle(), WM_SETICON, ICON_BIG, (LPARAM)pictures_.icon);
+  if (pictures_.smallIcon) {
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, (LPARAM)pictures_.smallIcon);
+  }
+  CreateControls();
+  RunLoadSequence();
+  if (!Handle()) return false;
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(Handle());
+  return true;
+}
+
+DialogEnd SettingsDialog::RunModal() {
+  MSG msg;
+  while (Handle()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(int(msg.wParam));  // for the outer loop, once the dialog is gone
+      Unload();
+      break;
+    }
+    if (got < 0) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (end_ == DialogEnd::Open) end_ = DialogEnd::CloseBox;
+  return end_;
+}
+
+void SettingsDialog::CreateControls() {
+  font_ = CreateDialogFont(false);
+  linkFont_ = CreateDialogFont(true);
+  const ControlSpec& c = Control(PicC);
+  picC_.Create(Handle(), ToRect(c.pixels), false, ToColorRef(c.background),
+               {[this](HDC dc) { PaintWindowless(PicC, dc); },
+                [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
+  const ControlSpec& b = Control(PicB);
+  picB_.Create(picC_.Handle(), ToRect(b.pixels), b.border == Border::Sunken3D,
+               ToColorRef(b.background),
+               {[this](HDC dc) { PaintWindowless(PicB, dc); },
+                [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
+
+  auto bag = [](std::string_view caption) {
+    PropertyBag stored;  // the dialog stores only these two for its buttons
+    stored.Put("caption", std::string(caption));
+    stored.Put("font", std::make_shared<CaptionFont>(DefaultCaptionFont()));
+    return stored;
+  };
+  ok_.Create(picC_.Handle(), kOkId, bag(Control(CmdOK).text), ToRect(Control(CmdOK).pixels));
+  cancel_.Create(picC_.Handle(), kCancelId, bag(Control(CmdCan).text),
+                 ToRect(Control(CmdCan).pixels));
+
+  for (int i = 0; i < kBarCount; ++i) {
+    const ControlSpec& bar = Control(BarControl(static_cast<Bar>(i)));
+    const RECT r = ToRect(bar.pixels);
+    bars_[i] = CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_HORZ, r.left,
+                               r.top, r.right - r.left, r.bottom - r.top, picB_.Handle(),
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBarId + i)),
+                               GetModuleHandleW(nullptr), nullptr);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, bar.minimum, bar.maximum, 0,
+                    bar.minimum, 0};
+    if (bars_[i]) SetScrollInfo(bars_[i], SB_CTL, &info, FALSE);
+  }
+}
+
+void SettingsDialog::RunLoadSequence() {
+  // Each step goes ahead whatever the one before achieved.
+  const DialogPlacement place =
+      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  SetWindowPos(Handle(), nullptr, place.pixels.left, place.pixels.top, place.pixels.width,
+               place.pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);  // Resize paints the gradient
+  PrepareButtons(Handle(), true, true);
+  TileBackdrop(picB_, pictures_.strip.Get());
+  model_.emplace(settings_);
+  ShowValues();
+  SaveZoomOrigin();
+  ZoomOpen(Handle());
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void SettingsDialog::ShowValues() {
+  for (int i = 0; i < kToneCount; ++i) {
+    marks_[At(ToneMarkControl(i))] = model_->ToneMarkOn(i) ? Mark::On : Mark::Off;
+  }
+  const int16_t wireframe = settings_.Wireframe;
+  marks_[At(ImgFrame)] = wireframe == 0 ? Mark::Off : wireframe == 1 ? Mark::On : Mark::None;
+  for (int i = 0; i < kBarCount; ++i) {
+    const auto bar = static_cast<Bar>(i);
+    if (bars_[i]) SetScrollPos(bars_[i], SB_CTL, model_->BarValue(bar), TRUE);
+  }
+  picB_.Refresh();
+}
+
+std::string SettingsDialog::LabelText(ControlId id) const {
+  for (int i = 0; i < kBarCount; ++i) {
+    const auto bar = static_cast<Bar>(i);
+    if (BarLabelControl(bar) == id) {
+      return model_ ? model_->LabelText(bar) : std::string(kValuePlaceholder);
+    }
+  }
+  return std::string(Control(id).text);
+}
+
+HFONT SettingsDialog::FontOf(const ControlSpec& control) const {
+  return control.underline ? linkFont_.Get() : font_.Get();
+}
+
+RECT SettingsDialog::Bounds(ControlId id) const {
+  const ControlSpec& control = Control(id);
+  RECT r = ToRect(control.pixels);
+  if (control.kind != ControlKind::Label) return r;
+  // Labels size themselves to their text from their left edge.
+  const std::wstring text = Widen(LabelText(id));
+  MemoryDC dc(nullptr);
+  SIZE extent{0, 0};
+  if (dc.Get()) {
+    SelectScope font(dc.Get(), FontOf(control));
+    GetTextExtentPoint32W(dc.Get(), text.c_str(), int(text.size()), &extent);
+  }
+  r.right = r.left + extent.cx;
+  r.bottom = r.top + extent.cy;
+  return r;
+}
+
+void SettingsDialog::PaintWindowless(ControlId box, HDC dc) const {
+  SetBkMode(dc, TRANSPARENT);
+  for (const ControlSpec& control : DialogControls()) {
+    if (control.parent != box || !control.visible) continue;
+    if (control.kind == ControlKind::Image) {
+      const Mark mark = marks_[At(control.id)];
+      HBITMAP picture = mark == Mark::On    ? pictures_.markOn.Get()
+                        : mark == Mark::Off ? pictures_.markOff.Get()
+                                            : nullptr;
+      if (!picture) continue;
+      MemoryDC source(dc);
+      SelectScope select(source.Get(), picture);
+      BitBlt(dc, control.pixels.left, control.pixels.top, control.pixels.width,
+             control.pixels.height, source.Get(), 0, 0, SRCCOPY);
+    } else if (control.kind == ControlKind::Label) {
+      RECT r = Bounds(control.id);
+      const std::wstring text = Widen(LabelText(control.id));
+      SelectScope font(dc, FontOf(control));
+      SetTextColor(dc, control.textColour == TextColour::White ? RGB(255, 255, 255)
+                                                                 : GetSysColor(COLOR_BTNTEXT));
+      DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+  }
+}
+
+std::optional<ControlId> SettingsDialog::HitTest(ControlId box, POINT point) const {
+  for (const ControlSpec& control : DialogControls()) {
+    if (control.parent != box || !control.visible) continue;
+    if (control.kind != ControlKind::Label && control.kind != ControlKind::Image) continue;
+    const RECT r = Bounds(control.id);
+    if (PtInRect(&r, point)) return control.id;
+  }
+  return std::nullopt;
+}
+
+void SettingsDialog::OnResize() {
+  // Every Resize draws the same rows again, also when the minimised dialog comes back.
+  PaintGradient(picC_);
+}
+
+void SettingsDialog::OnUnload() { ZoomClose(Handle()); }
+
+bool SettingsDialog::PointerOverLink() const {
+  POINT p{};
+  if (!picC_.Handle() || !GetCursorPos(&p) || !ScreenToClient(picC_.Handle(), &p)) return false;
+  return HitTest(PicC, p) == LblURL;
+}
+
+bool SettingsDialog::PicCMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) != BN_CLICKED) return false;
+      if (LOWORD(wParam) == kOkId) ClickOk();
+      if (LOWORD(wParam) == kCancelId) ClickCancel();
+      return true;
+    case WM_GETFONT:
+      result = reinterpret_cast<LRESULT>(font_.Get());
+      return true;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) != HTCLIENT) return false;
+      SetCursor(waiting_           ? LoadCursorW(nullptr, IDC_WAIT)
+                : PointerOverLink() ? pictures_.hand
+                                    : LoadCursorW(nullptr, IDC_ARROW));
+      result = TRUE;
+      return true;
+    case WM_LBUTTONDOWN:
+      linkPressed_ = HitTest(PicC, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == LblURL;
+      if (linkPressed_) SetCapture(picC_.Handle());
+      return true;
+    case WM_LBUTTONUP: {
+      const bool wasPressed = std::exchange(linkPressed_, false);
+      if (GetCapture() == picC_.Handle()) ReleaseCapture();
+      if (wasPressed && HitTest(PicC, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == LblURL) {
+        OpenHomePage();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool SettingsDialog::PicBMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      PanelMouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return true;
+    case WM_HSCROLL:
+      Scroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SettingsDialog::PanelMouseDown(POINT point) {
+  const std::optional<ControlId> hit = HitTest(PicB, point);
+  if (!hit || !model_ || !model_->MouseDown(*hit)) return;
+  if (*hit == ImgFrame || *hit == LblFrame) {
+    marks_[At(ImgFrame)] = model_->Wireframe() == 1 ? Mark::On : Mark::Off;
+  } else {
+    for (int i = 0; i < kToneCount; ++i) {
+      marks_[At(ToneMarkControl(i))] = model_->ToneMarkOn(i) ? Mark::On : Mark::Off;
+    }
+  }
+  picB_.Refresh();
+}
+
+void SettingsDialog::Scroll(HWND barWindow, int code) {
+  const std::optional<Bar> bar = BarOfId(GetDlgCtrlID(barWindow));
+  if (!bar || !model_) return;
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  if (!GetScrollInfo(barWindow, SB_CTL, &info)) return;
+  int value = info.nPos;
+  switch (code) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:  // the trough steps by 1 like the arrows
+      value -= 1;
+      break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+      value += 1;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      value = info.nTrackPos;
+      break;
+    case SB_LEFT:
+      value = info.nMin;
+      break;
+    case SB_RIGHT:
+      value = info.nMax;
+      break;
+    default:
+      return;
+  }
+  value = value < info.nMin ? info.nMin : value > info.nMax ? info.nMax : value;
+  // Change comes only when the value moves; Scroll comes with every move of the thumb.
+  if (value == info.nPos && code != SB_THUMBTRACK) return;
+  SetScrollPos(barWindow, SB_CTL, value, TRUE);
+  model_->MoveBar(*bar, value);
+  picB_.Refresh();
+}
+
+void SettingsDialog::ClickOk() {
+  if (end_ != DialogEnd::Open || !model_) return;
+  end_ = DialogEnd::Ok;
+  if (!WriteOkEntries(*model_, file_)) {
+    // The one failure the user must hear of: otherwise the choices vanish without a word.
+    DebugNote("purunimo: the settings file could not be written");
+    CurrentDialogPlatform().ShowMessage(Handle(), Widen(kSaveFailedText) + file_.wstring(),
+                                        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+  }
+  Unload();
+}
+
+void SettingsDialog::ClickCancel() {
+  if (end_ != DialogEnd::Open) return;
+  end_ = DialogEnd::Cancel;
+  Unload();
+}
+
+void SettingsDialog::OpenHomePage() {
+  waiting_ = true;
+  SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  CurrentDialogPlatform().OpenDocument(Handle(), Widen(LabelText(LblURL)));
+  waiting_ = false;
+  SetCursor(PointerOverLink() ? pictures_.hand : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+}  // namespace purunimo

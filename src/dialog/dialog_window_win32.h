@@ -1,0 +1,94 @@
+// The settings dialog Purunimo_P as a Win32 window: the backdrop and panel picture
+// boxes, the windowless labels and marks they paint and hit-test, five scroll bars,
+// OK and Cancel, the home-page link, and the load sequence that sets them all up.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "controls/command_window_win32.h"
+#include "dialog/dialog_layout.h"
+#include "dialog/dialog_model.h"
+#include "dialog/picture_box_win32.h"
+#include "platform/win32/form.h"
+
+namespace purunimo {
+
+// The dialog's pictures: the two marks, the backdrop strip, the icon and the hand.
+struct DialogPictures {
+  Bitmap markOff, markOn, strip;
+  HICON icon = nullptr, smallIcon = nullptr;  // shared resources, never destroyed
+  HCURSOR hand = nullptr;
+
+  static DialogPictures FromResources(HINSTANCE instance);
+};
+
+enum class DialogEnd : uint8_t { Open, CloseBox, Ok, Cancel };
+enum class Mark : uint8_t { None, Off, On };
+
+class SettingsDialog : public Form {
+ public:
+  // file is where OK writes; settings is read while loading, and tone and wireframe
+  // clicks change it in place.
+  SettingsDialog(Settings& settings, std::filesystem::path file, DialogPictures pictures);
+  ~SettingsDialog() override;
+
+  // Creates the window, runs the load sequence and shows it. False when the window
+  // could not be created.
+  bool Open();
+  // Handles messages until the window is gone; how it was closed.
+  DialogEnd RunModal();
+
+  DialogEnd End() const { return end_; }
+  const DialogModel& Model() const { return *model_; }
+  PictureBox& Backdrop() { return picC_; }
+  PictureBox& Panel() { return picB_; }
+  HWND BarWindow(Bar bar) const { return bars_[static_cast<size_t>(bar)]; }
+  CommandWindow& OkButton() { return ok_; }
+  CommandWindow& CancelButton() { return cancel_; }
+  Mark MarkShown(ControlId id) const { return marks_[static_cast<size_t>(id)]; }
+  std::string LabelText(ControlId id) const;
+  // A label's or image's place in its picture box; labels are as big as their text.
+  RECT Bounds(ControlId id) const;
+
+ protected:
+  void OnResize() override;
+  void OnUnload() override;
+
+ private:
+  void CreateControls();
+  void RunLoadSequence();
+  void ShowValues();
+  void PaintWindowless(ControlId box, HDC dc) const;
+  std::optional<ControlId> HitTest(ControlId box, POINT point) const;
+  bool PicCMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool PicBMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void PanelMouseDown(POINT point);
+  void Scroll(HWND bar, int code);
+  void ClickOk();
+  void ClickCancel();
+  void OpenHomePage();
+  bool PointerOverLink() const;
+  HFONT FontOf(const ControlSpec& control) const;
+
+  Settings& settings_;
+  std::filesystem::path file_;
+  DialogPictures pictures_;
+  std::optional<DialogModel> model_;
+  HWND owner_ = nullptr;  // hidden: keeps the dialog out of the task bar
+  PictureBox picC_, picB_;
+  CommandWindow ok_, cancel_;
+  std::array<HWND, kBarCount> bars_{};
+  std::array<Mark, kControlCount> marks_{};
+  GdiObject<HFONT> font_, linkFont_;
+  bool linkPressed_ = false;
+  bool waiting_ = false;  // the hourglass while the shell opens the link
+  DialogEnd end_ = DialogEnd::Open;
+};
+
+}  // namespace purunimo

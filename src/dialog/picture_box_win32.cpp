@@ -1,0 +1,134 @@
+// Window class, surface and painting of PictureBox.
+#include "dialog/picture_box_win32.h"
+
+#include "platform/win32/text.h"
+
+namespace purunimo {
+namespace {
+
+constexpr wchar_t kClassName[] = L"Purunimo_PictureBox";
+
+bool RegisterPictureBoxClass(WNDPROC proc) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kClassName;
+  return RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+struct PictureBoxProc {
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    try {
+      if (message == WM_NCCREATE) {
+        auto* self = static_cast<PictureBox*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        return DefWindowProcW(window, message, wParam, lParam);
+      }
+      auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (!self) return DefWindowProcW(window, message, wParam, lParam);
+      if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+      }
+      return self->Dispatch(message, wParam, lParam);
+    } catch (...) {
+      DebugNote("purunimo: an exception reached a picture box's window procedure and was dropped");
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+  }
+};
+
+PictureBox::~PictureBox() {
+  if (window_) DestroyWindow(window_);
+  if (surfaceDC_) {
+    SelectObject(surfaceDC_, surfaceOld_);
+    DeleteDC(surfaceDC_);
+  }
+}
+
+bool PictureBox::Create(HWND parent, RECT pixels, bool sunkenBorder, COLORREF background,
+                        Handlers handlers) {
+  if (window_ || !RegisterPictureBoxClass(&PictureBoxProc::Proc)) return false;
+  handlers_ = std::move(handlers);
+  CreateWindowExW(sunkenBorder ? WS_EX_CLIENTEDGE : 0, kClassName, L"",
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, pixels.left, pixels.top,
+                  pixels.right - pixels.left, pixels.bottom - pixels.top, parent, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  if (!window_) return false;
+
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window_, &client);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;  // top-down, so row y is bits_ + y * width
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  if (client.right > 0 && client.bottom > 0) {
+    surface_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  }
+  if (!surface_) return true;  // a box without a surface still shows its controls
+  bits_ = static_cast<uint32_t*>(bits);
+  surfaceSize_ = {client.right, client.bottom};
+  surfaceDC_ = CreateCompatibleDC(nullptr);
+  surfaceOld_ = SelectObject(surfaceDC_, surface_.Get());
+  Brush fill(CreateSolidBrush(background));
+  FillRect(surfaceDC_, &client, fill.Get());
+  return true;
+}
+
+SIZE PictureBox::OuterSize() const {
+  RECT r{0, 0, 0, 0};
+  if (window_) GetWindowRect(window_, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+uint32_t PictureBox::SurfacePixel(int x, int y) const {
+  if (!bits_ || x < 0 || y < 0 || x >= surfaceSize_.cx || y >= surfaceSize_.cy) return 0;
+  GdiFlush();
+  return bits_[size_t(y) * size_t(surfaceSize_.cx) + size_t(x)] & 0x00FFFFFFu;
+}
+
+void PictureBox::Refresh() {
+  if (window_) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void PictureBox::PaintTo(HDC dc) const {
+  if (surfaceDC_) BitBlt(dc, 0, 0, surfaceSize_.cx, surfaceSize_.cy, surfaceDC_, 0, 0, SRCCOPY);
+  if (handlers_.paintOver) handlers_.paintOver(dc);
+}
+
+LRESULT PictureBox::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (handlers_.message && handlers_.message(message, wParam, lParam, result)) return result;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the surface covers the whole client area
+    case WM_PAINT: {
+      PaintScope paint(window_);
+      PaintTo(paint.Get());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      // A transparent button asks its host for what lies behind it.
+      PaintTo(reinterpret_cast<HDC>(wParam));
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace purunimo
