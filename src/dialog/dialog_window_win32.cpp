@@ -126,14 +126,15 @@ void SettingsDialog::CreateControls() {
   font_ = CreateDialogFont(false);
   linkFont_ = CreateDialogFont(true);
   const ControlSpec& c = Control(PicC);
-  picC_.Create(Handle(), ToRect(c.pixels), false, ToColorRef(c.background),
-               {[this](HDC dc) { PaintWindowless(PicC, dc); },
-                [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
+  picC_.Create(
+      Handle(), ToRect(c.pixels), false, ToColorRef(c.background),
+      {[this](HDC dc) { PaintWindowless(PicC, dc); },
+       [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
   const ControlSpec& b = Control(PicB);
-  picB_.Create(picC_.Handle(), ToRect(b.pixels), b.border == Border::Sunken3D,
-               ToColorRef(b.background),
-               {[this](HDC dc) { PaintWindowless(PicB, dc); },
-                [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
+  picB_.Create(
+      picC_.Handle(), ToRect(b.pixels), b.border == Border::Sunken3D, ToColorRef(b.background),
+      {[this](HDC dc) { PaintWindowless(PicB, dc); },
+       [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
 
   auto bag = [](std::string_view caption) {
     PropertyBag stored;  // the dialog stores only these two for its buttons
@@ -152,8 +153,8 @@ void SettingsDialog::CreateControls() {
                                r.top, r.right - r.left, r.bottom - r.top, picB_.Handle(),
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBarId + i)),
                                GetModuleHandleW(nullptr), nullptr);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, bar.minimum, bar.maximum, 0,
-                    bar.minimum, 0};
+    SCROLLINFO info{
+        sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, bar.minimum, bar.maximum, 0, bar.minimum, 0};
     if (bars_[i]) SetScrollInfo(bars_[i], SB_CTL, &info, FALSE);
   }
 }
@@ -236,7 +237,7 @@ void SettingsDialog::PaintWindowless(ControlId box, HDC dc) const {
       const std::wstring text = Widen(LabelText(control.id));
       SelectScope font(dc, FontOf(control));
       SetTextColor(dc, control.textColour == TextColour::White ? RGB(255, 255, 255)
-                                                                 : GetSysColor(COLOR_BTNTEXT));
+                                                               : GetSysColor(COLOR_BTNTEXT));
       DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
   }
@@ -277,7 +278,7 @@ bool SettingsDialog::PicCMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
       return true;
     case WM_SETCURSOR:
       if (LOWORD(lParam) != HTCLIENT) return false;
-      SetCursor(waiting_           ? LoadCursorW(nullptr, IDC_WAIT)
+      SetCursor(waiting_            ? LoadCursorW(nullptr, IDC_WAIT)
                 : PointerOverLink() ? pictures_.hand
                                     : LoadCursorW(nullptr, IDC_ARROW));
       result = TRUE;

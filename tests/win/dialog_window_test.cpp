@@ -1,0 +1,398 @@
+// The settings dialog as a real window under Wine: its frame and place, the zoom calls
+// recorded through the platform seam, the backdrop and panel read back from the
+// persistent surfaces, and OK, Cancel and the close box with the settings file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "button_canvas.h"
+#include "dialog/backdrop.h"
+#include "dialog/dialog_placement.h"
+#include "dialog/dialog_platform_win32.h"
+#include "dialog/dialog_window_win32.h"
+#include "platform/win32/text.h"
+#include "settings/settings_keys.h"
+
+namespace purunimo {
+namespace {
+
+using enum ControlId;
+using testing::Rgb;
+
+constexpr uint32_t kMarkOffColour = 0xC80A0A;
+constexpr uint32_t kMarkOnColour = 0x0AC80A;
+
+uint32_t StripColour(int x, int y) { return Rgb(x % 256, y * 10, 100 + x / 256); }
+
+Bitmap Picture(int width, int height, const std::function<uint32_t(int, int)>& colourAt) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  auto* pixels = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = colourAt(x, y);
+  }
+  return picture;
+}
+
+DialogPictures TestPictures() {
+  DialogPictures pictures;
+  pictures.markOff = Picture(12, 12, [](int, int) { return kMarkOffColour; });
+  pictures.markOn = Picture(12, 12, [](int, int) { return kMarkOnColour; });
+  pictures.strip = Picture(563, 21, StripColour);
+  return pictures;
+}
+
+struct Animation {
+  HWND window;
+  int kind;
+  RECT from, to;
+};
+
+struct Message {
+  HWND owner;
+  std::wstring text, caption;
+  UINT type;
+};
+
+// Records what the dialog asks of the platform instead of showing it.
+class RecordingPlatform : public DialogPlatform {
+ public:
+  BOOL AnimateRects(HWND window, int kind, const RECT& from, const RECT& to) override {
+    animations.push_back({window, kind, from, to});
+    return TRUE;
+  }
+  int ShowMessage(HWND owner, const std::wstring& text, const std::wstring& caption,
+                  UINT type) override {
+    messages.push_back({owner, text, caption, type});
+    return IDOK;
+  }
+  void OpenDocument(HWND, const std::wstring& file) override { opened.push_back(file); }
+  bool CursorPosition(POINT& where) override {
+    where = cursor;
+    return cursorReadable;
+  }
+
+  std::vector<Animation> animations;
+  std::vector<Message> messages;
+  std::vector<std::wstring> opened;
+  POINT cursor{40, 50};
+  bool cursorReadable = true;
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DialogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDialogPlatform(&platform_);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::filesystem::path(temp) /
+              ("purunimo_dialog_" + std::to_string(GetCurrentProcessId()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    file_ = SettingsFile(folder_);
+    settings_ = {1, 31, 0, 100, {30, 22, 25}};
+  }
+  void TearDown() override {
+    dialog_.reset();
+    SetDialogPlatform(nullptr);
+    if (std::filesystem::exists(file_)) SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  SettingsDialog& Open() {
+    dialog_ = std::make_unique<SettingsDialog>(settings_, file_, TestPictures());
+    EXPECT_TRUE(dialog_->Open());
+    Pump();
+    return *dialog_;
+  }
+  void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  // A button's Click as the button delivers it: posted to its parent, the backdrop.
+  DialogEnd Press(CommandWindow& button) {
+    PostMessageW(GetParent(button.Handle()), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(button.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button.Handle()));
+    return dialog_->RunModal();
+  }
+  void MouseDownOn(ControlId id, UINT message = WM_LBUTTONDOWN) {
+    const RECT r = dialog_->Bounds(id);
+    SendMessageW(dialog_->Panel().Handle(), message, 0, MAKELPARAM(r.left + 2, r.top + 2));
+  }
+  void ScrollBar(Bar bar, int code) {
+    SendMessageW(dialog_->Panel().Handle(), WM_HSCROLL, MAKEWPARAM(code, 0),
+                 reinterpret_cast<LPARAM>(dialog_->BarWindow(bar)));
+  }
+  RECT WindowRect() const {
+    RECT r{};
+    GetWindowRect(dialog_->Handle(), &r);
+    return r;
+  }
+
+  RecordingPlatform platform_;
+  std::filesystem::path folder_, file_;
+  Settings settings_;
+  std::unique_ptr<SettingsDialog> dialog_;
+};
+
+TEST_F(DialogWindow, FrameCaptionAndPlaceOnTheScreen) {
+  SettingsDialog& dialog = Open();
+  HWND window = dialog.Handle();
+  const DialogPlacement place =
+      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const RECT expected{place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
+                      place.pixels.top + place.pixels.height};
+  EXPECT_TRUE(SameRect(WindowRect(), expected));
+  EXPECT_EQ(place.pixels.width, 331);
+  EXPECT_EQ(place.pixels.height, 410);
+
+  wchar_t caption[32] = L"";
+  GetWindowTextW(window, caption, 32);
+  EXPECT_EQ(std::wstring(caption), L"ぷるにもの設定");
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  EXPECT_FALSE(exStyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
+  // Out of the task bar through a hidden owner.
+  HWND owner = GetWindow(window, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_FALSE(IsWindowVisible(owner));
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  // The backdrop fills the client area; the panel and buttons sit where the layout says.
+  RECT client{};
+  GetClientRect(dialog.Backdrop().Handle(), &client);
+  EXPECT_EQ(client.right, 325);
+  EXPECT_EQ(client.bottom, 385);
+  auto placeIn = [](HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  EXPECT_TRUE(SameRect(placeIn(dialog.Panel().Handle()), RECT{28, 48, 293, 281}));
+  EXPECT_TRUE(SameRect(placeIn(dialog.OkButton().Handle()), RECT{228, 336, 293, 361}));
+  EXPECT_TRUE(SameRect(placeIn(dialog.CancelButton().Handle()), RECT{156, 336, 225, 361}));
+  EXPECT_TRUE(SameRect(placeIn(dialog.BarWindow(Bar::Radius2)), RECT{112, 192, 221, 209}));
+  EXPECT_EQ(GetParent(dialog.BarWindow(Bar::GridSize)), dialog.Panel().Handle());
+}
+
+TEST_F(DialogWindow, ZoomsOpenFromAndCloseToThePointerSavedAtLoad) {
+  platform_.cursor = {40, 50};
+  SettingsDialog& dialog = Open();
+  const HWND window = dialog.Handle();
+  const RECT place = WindowRect();
+  const RECT origin{40, 50, 40, 50};
+  ASSERT_EQ(platform_.animations.size(), 1u);
+  EXPECT_EQ(platform_.animations[0].window, window);
+  EXPECT_EQ(platform_.animations[0].kind, IDANI_CAPTION);
+  EXPECT_TRUE(SameRect(platform_.animations[0].from, origin));
+  EXPECT_TRUE(SameRect(platform_.animations[0].to, place));
+
+  platform_.cursor = {900, 700};  // where the pointer is at closing does not matter
+  EXPECT_EQ(Press(dialog.CancelButton()), DialogEnd::Cancel);
+  ASSERT_EQ(platform_.animations.size(), 2u);
+  EXPECT_EQ(platform_.animations[1].window, window);
+  EXPECT_EQ(platform_.animations[1].kind, IDANI_CAPTION);
+  EXPECT_TRUE(SameRect(platform_.animations[1].from, place));
+  EXPECT_TRUE(SameRect(platform_.animations[1].to, origin));
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(DialogWindow, UnreadablePointerZoomsFromTheTopLeftCornerAndCloseBoxZoomsBack) {
+  platform_.cursorReadable = false;
+  platform_.cursor = {300, 300};
+  SettingsDialog& dialog = Open();
+  SendMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog.RunModal(), DialogEnd::CloseBox);
+  ASSERT_EQ(platform_.animations.size(), 2u);
+  EXPECT_TRUE(SameRect(platform_.animations[0].from, RECT{0, 0, 0, 0}));
+  EXPECT_TRUE(SameRect(platform_.animations[1].to, RECT{0, 0, 0, 0}));
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(DialogWindow, BackdropRowsAreDrawnIntoTheSurfaceAndAgainAfterRestoring) {
+  SettingsDialog& dialog = Open();
+  PictureBox& backdrop = dialog.Backdrop();
+  const struct {
+    int y;
+    uint32_t colour;
+  } rows[] = {{0, Rgb(0, 0, 30)},        {1, Rgb(2, 2, 32)},        {50, Rgb(87, 87, 117)},
+              {96, Rgb(155, 155, 185)},  {185, Rgb(220, 220, 250)}, {200, Rgb(220, 220, 250)},
+              {289, Rgb(155, 155, 185)}, {384, Rgb(2, 2, 32)}};
+  auto expectRows = [&] {
+    for (const auto& row : rows) {
+      for (int x : {0, 160, 324}) {
+        EXPECT_EQ(backdrop.SurfacePixel(x, row.y), row.colour) << "x " << x << " y " << row.y;
+      }
+    }
+  };
+  expectRows();
+
+  // Scribble over the surface; minimising and restoring paints the same rows again.
+  Brush scribble(CreateSolidBrush(RGB(1, 2, 3)));
+  RECT all{0, 0, 325, 385};
+  FillRect(backdrop.Surface(), &all, scribble.Get());
+  ShowWindow(dialog.Handle(), SW_MINIMIZE);
+  ShowWindow(dialog.Handle(), SW_RESTORE);
+  Pump();
+  expectRows();
+}
+
+TEST_F(DialogWindow, PanelShowsTheStripTiledAndTheMarks) {
+  SettingsDialog& dialog = Open();
+  PictureBox& panel = dialog.Panel();
+  const SIZE size = panel.SurfaceSize();
+  for (const POINT p :
+       {POINT{0, 0}, POINT{100, 20}, POINT{100, 21}, POINT{260, 228}, POINT{3, 130}}) {
+    EXPECT_EQ(panel.SurfacePixel(p.x, p.y), StripColour(p.x, p.y % 21)) << p.x << "," << p.y;
+  }
+  EXPECT_GT(size.cx, 0);
+
+  // What the panel shows: the surface with the marks painted over it (green is on).
+  testing::Canvas canvas(size.cx, size.cy);
+  panel.PaintTo(canvas.Dc());
+  auto markAt = [&](ControlId id) {
+    const RECT r = dialog.Bounds(id);
+    return canvas.At(r.left + 5, r.top + 5);
+  };
+  EXPECT_EQ(markAt(ImgColor0), kMarkOffColour);
+  EXPECT_EQ(markAt(ImgColor1), kMarkOnColour);
+  EXPECT_EQ(markAt(ImgColor2), kMarkOffColour);
+  EXPECT_EQ(markAt(ImgFrame), kMarkOffColour);
+}
+
+TEST_F(DialogWindow, MarksAndBarsFollowTheMouseAndTheScrollCodes) {
+  SettingsDialog& dialog = Open();
+  MouseDownOn(LblColor0, WM_RBUTTONDOWN);  // a label, and any button
+  EXPECT_EQ(settings_.ColorTone, 0);
+  EXPECT_EQ(dialog.MarkShown(ImgColor0), Mark::On);
+  EXPECT_EQ(dialog.MarkShown(ImgColor1), Mark::Off);
+  MouseDownOn(ImgColor2);
+  EXPECT_EQ(settings_.ColorTone, 2);
+  EXPECT_EQ(dialog.MarkShown(ImgColor0), Mark::Off);
+  EXPECT_EQ(dialog.MarkShown(ImgColor2), Mark::On);
+  MouseDownOn(LblFrame);
+  EXPECT_EQ(settings_.Wireframe, 1);
+  EXPECT_EQ(dialog.MarkShown(ImgFrame), Mark::On);
+  MouseDownOn(ImgFrame, WM_MBUTTONDOWN);
+  EXPECT_EQ(settings_.Wireframe, 0);
+  EXPECT_EQ(dialog.MarkShown(ImgFrame), Mark::Off);
+
+  const struct {
+    Bar bar;
+    int code;
+    int16_t value;
+  } steps[] = {{Bar::GridSize, SB_LINERIGHT, 32}, {Bar::GridSize, SB_PAGERIGHT, 33},
+               {Bar::GridSize, SB_PAGELEFT, 32},  {Bar::Fast, SB_LINELEFT, 99},
+               {Bar::Radius1, SB_RIGHT, 50},      {Bar::Radius1, SB_LINERIGHT, 50},
+               {Bar::Radius0, SB_LEFT, 10},       {Bar::Radius0, SB_ENDSCROLL, 10}};
+  for (const auto& step : steps) {
+    ScrollBar(step.bar, step.code);
+    EXPECT_EQ(GetScrollPos(dialog.BarWindow(step.bar), SB_CTL), step.value) << step.code;
+    EXPECT_EQ(dialog.Model().BarValue(step.bar), step.value);
+    EXPECT_EQ(dialog.LabelText(BarLabelControl(step.bar)), std::to_string(step.value));
+  }
+}
+
+TEST_F(DialogWindow, OkWritesTheSevenKeysInOrder) {
+  SettingsDialog& dialog = Open();
+  MouseDownOn(ImgColor2);
+  ScrollBar(Bar::GridSize, SB_LINELEFT);
+  EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
+  namespace k = settings_keys;
+  auto s = [](std::string_view v) { return std::string(v); };
+  EXPECT_EQ(ReadBytes(file_), "[Section]\r\n" + s(k::kColorTone) + "= 2\r\n" + s(k::kGridSize) +
+                                  "= 30\r\n" + s(k::kWireframe) + "= 0\r\n" + s(k::kRenderSpeed) +
+                                  "= 100\r\n" + s(k::kLumpSize1) + "= 30\r\n" + s(k::kLumpSize2) +
+                                  "= 22\r\n" + s(k::kLumpSize3) + "= 25\r\n");
+  EXPECT_TRUE(platform_.messages.empty());
+  EXPECT_EQ(platform_.animations.size(), 2u);
+}
+
+TEST_F(DialogWindow, StoredValuesTheBarsRefuse) {
+  settings_ = {7, 45, 5, 100, {30.5f, 31.5f, 9.0f}};
+  SettingsDialog& dialog = Open();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.MarkShown(ToneMarkControl(i)), Mark::Off);
+  EXPECT_EQ(dialog.MarkShown(ImgFrame), Mark::None);
+  EXPECT_EQ(GetScrollPos(dialog.BarWindow(Bar::GridSize), SB_CTL), 5);
+  EXPECT_EQ(dialog.LabelText(LblGridSize), "45");
+  // An arrow at the minimum moves nothing, so the label keeps the stored number.
+  ScrollBar(Bar::GridSize, SB_LINELEFT);
+  EXPECT_EQ(dialog.LabelText(LblGridSize), "45");
+  EXPECT_EQ(GetScrollPos(dialog.BarWindow(Bar::Radius0), SB_CTL), 30);
+  EXPECT_EQ(dialog.LabelText(LblRadius0), "30.5");
+  EXPECT_EQ(GetScrollPos(dialog.BarWindow(Bar::Radius1), SB_CTL), 32);
+  EXPECT_EQ(GetScrollPos(dialog.BarWindow(Bar::Radius2), SB_CTL), 10);
+  EXPECT_EQ(dialog.LabelText(LblRadius2), "9");
+
+  EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
+  namespace k = settings_keys;
+  EXPECT_EQ(ReadIni(k::kSection, k::kColorTone, file_), "7");
+  EXPECT_EQ(ReadIni(k::kSection, k::kGridSize, file_), "5");
+  EXPECT_EQ(ReadIni(k::kSection, k::kWireframe, file_), "5");
+  EXPECT_EQ(ReadIni(k::kSection, k::kLumpSize1, file_), "30");
+  EXPECT_EQ(ReadIni(k::kSection, k::kLumpSize2, file_), "32");
+  EXPECT_EQ(ReadIni(k::kSection, k::kLumpSize3, file_), "10");
+}
+
+TEST_F(DialogWindow, OkOnAReadOnlyFileWarnsOnceAndCloses) {
+  const std::string before = "[Section]\r\nx=1\r\n";
+  std::ofstream(file_, std::ios::binary) << before;
+  ASSERT_TRUE(SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_READONLY));
+  SettingsDialog& dialog = Open();
+  const HWND window = dialog.Handle();
+  EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
+  ASSERT_EQ(platform_.messages.size(), 1u);
+  const Message& message = platform_.messages[0];
+  EXPECT_EQ(message.owner, window);
+  EXPECT_EQ(message.caption, L"ぷるにもの設定");
+  EXPECT_EQ(message.text, L"設定を保存できませんでした。\n" + file_.wstring());
+  EXPECT_EQ(message.type, UINT(MB_OK | MB_ICONWARNING));
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(platform_.animations.size(), 2u);
+}
+
+TEST_F(DialogWindow, LinkOpensItsOwnCaption) {
+  SettingsDialog& dialog = Open();
+  const RECT r = dialog.Bounds(LblURL);
+  HWND backdrop = dialog.Backdrop().Handle();
+  SendMessageW(backdrop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 3, r.top + 3));
+  SendMessageW(backdrop, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 3, r.top + 3));
+  // A press that leaves the link before the release opens nothing.
+  SendMessageW(backdrop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 3, r.top + 3));
+  SendMessageW(backdrop, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_EQ(platform_.opened.size(), 1u);
+  EXPECT_EQ(platform_.opened[0], Widen(dialog.LabelText(LblURL)));
+  EXPECT_EQ(platform_.opened[0].rfind(L"http", 0), 0u);
+  EXPECT_TRUE(IsWindow(dialog.Handle()));
+}
+
+}  // namespace
+}  // namespace purunimo
