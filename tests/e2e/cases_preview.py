@@ -34,6 +34,7 @@ def preview_row(session, row):
               child["bottom"] - child["top"])
     client = (target["client_left"], target["client_top"], target["client_w"], target["client_h"])
     check(placed == client, f"the preview covers {placed}, the host's client area is {client}")
+    check(child["visible"], "the preview window is not shown")
     check(preview.running(), "the preview ended while its host was open")
     if host_end == "destroy":
         host.send("destroy")

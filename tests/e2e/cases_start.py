@@ -1,7 +1,8 @@
 # Start-up cases: what each shape of command line opens, whether the settings are read,
 # what the screen-saver flags say, and the refusal to start beside a running instance.
 import screen
-from harness import INPUT_END_BOUND, QUICK_END_BOUND, check, wait_for
+from harness import (INPUT_END_BOUND, QUICK_END_BOUND, SCREEN_H, SCREEN_W, START_BOUND, check,
+                     wait_for)
 from registry import case, cases
 
 TONE_RED = {"色調": 0}
@@ -15,13 +16,26 @@ def wait_background(session, colour, what):
     wait_for(what, shows, 20, interval=0.2)
 
 
+WS_CAPTION, WS_THICKFRAME, WS_SYSMENU, WS_BORDER = 0xC00000, 0x40000, 0x80000, 0x800000
+WS_EX_TOPMOST = 0x8
+
+
+def check_saver_window(window):
+    """Covers the whole screen, above other windows, without frame or caption bar."""
+    rect = (window["left"], window["top"], window["right"], window["bottom"])
+    check(rect == (0, 0, SCREEN_W, SCREEN_H), f"the saver window covers {rect}")
+    frame = window["style"] & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER)
+    check(frame == 0, f"the saver window has frame or caption styles {frame:#x}")
+    check(window["exstyle"] & WS_EX_TOPMOST, "the saver window is not topmost")
+
+
 def saver_row(session, arguments):
     announced = bool(arguments)  # every saver row but the empty one has the mode "S"
     session.write_settings(TONE_RED)
     session.set_flags(running=0, active=0)
     watcher = session.watch("main", "preview", "dialog")
     saver = session.start_saver(*arguments)
-    session.wait_saver_window(saver)
+    check_saver_window(session.wait_saver_window(saver))
     wait_background(session, screen.RED, "the tone of the settings file (red) on screen")
     during = session.flags()
     check(during["running"] == int(announced),
@@ -56,12 +70,39 @@ cases("start", {
     "s_followed_by_text": ["/s", "extra"],
 }, saver_row)
 
-# The configuration rows end at once for now: the settings dialog is still to come.
+def dialog_row(session, arguments):
+    session.write_settings(TONE_RED)
+    with open(session.settings_path, "rb") as f:
+        settings = f.read()
+    session.set_flags(running=0, active=0)
+    watcher = session.watch("main", "preview")
+    program = session.start_saver(*arguments)
+
+    def shown():
+        check(program.running(), "the program ended instead of showing the settings dialog")
+        window = session.find("dialog")
+        return window if window and window["visible"] else None
+
+    dialog = wait_for("the settings dialog", shown, START_BOUND, interval=0.1)
+    check(dialog["parent"] == 0, "the settings dialog has a parent window")
+    session.probe("close", str(dialog["hwnd"]))
+    program.wait_end(QUICK_END_BOUND, "the program after its settings dialog was closed")
+    seen = watcher.stop()
+    check(seen == {"main": 0, "preview": 0}, f"windows seen beside the dialog: {seen}")
+    with open(session.settings_path, "rb") as f:
+        check(f.read() == settings, "closing the dialog without OK changed the settings file")
+    flags = session.flags()
+    check(flags == {"running": 0, "active": 0}, f"the flags changed to {flags}")
+
+
 cases("start", {
     "c_lower": ["/c"],
     "c_upper": ["/C"],
     "c_with_handle": ["/c:1234"],
     "dash_c": ["-c"],
+}, dialog_row)
+
+cases("start", {
     "a_with_handle": ["/a", "1234"],
     "single_character": ["s"],
     "other_text": ["/x"],
@@ -101,14 +142,25 @@ def refuse_beside_saver(session):
     first.wait_end(INPUT_END_BOUND, "the first saver after a key press")
 
 
-@case("refuse.beside_dialog")
-def refuse_beside_dialog(session):
-    session.start_host(settings_title=True)
+def refuse_beside_dialog(session, real_dialog):
+    if real_dialog:
+        dialog = session.start_saver("/c", name="dialog")
+        wait_for("the settings dialog", lambda: session.find("dialog"), START_BOUND, 0.1)
+    else:
+        session.start_host(settings_title=True)  # a window that merely has the dialog's caption
     host, hwnd = session.start_host()
-    watcher = session.watch("main", "preview")
+    watcher = session.watch("main", "preview", "dialog")
     for arguments in (["/s"], [], ["/c"], ["/p", str(hwnd)]):
         saver = session.start_saver(*arguments)
         saver.wait_end(QUICK_END_BOUND, f"a start with {arguments} beside the settings dialog")
         check(not session.children(hwnd), f"{arguments} placed a window in the host")
     seen = watcher.stop()
-    check(seen == {"main": 0, "preview": 0}, f"windows seen beside the dialog: {seen}")
+    check(seen == {"main": 0, "preview": 0, "dialog": 1}, f"windows seen beside the dialog: {seen}")
+    if real_dialog:
+        check(dialog.running(), "the settings dialog ended")
+
+
+cases("refuse", {
+    "beside_dialog_caption": False,
+    "beside_settings_dialog": True,
+}, refuse_beside_dialog)

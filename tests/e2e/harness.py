@@ -1,6 +1,7 @@
 # One end-to-end test run: a private Xvfb display, a private copy of the Wine prefix with
 # its own wineserver, the saver copied into a folder of its own, and the helpers that
 # start programs, read platform state, press keys and wait. Everything it starts, it stops.
+import ctypes
 import os
 import shutil
 import signal
@@ -18,6 +19,12 @@ START_BOUND = 45.0  # a saver or preview window appears
 QUICK_END_BOUND = 15.0  # a start that must end at once (the Wine start-up included)
 INPUT_END_BOUND = 1.0  # a key or button ends the saver "within a second"
 HOST_END_BOUND = 5.0  # the preview follows its host's end
+
+
+def _die_with_parent():
+    """Runs in a child before exec: if the harness dies unexpectedly, so does the child."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class Failure(Exception):
@@ -169,7 +176,8 @@ class Session:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         os.close(write_fd)
         with os.fdopen(read_fd) as reader:
             number = reader.readline().strip()
@@ -177,6 +185,14 @@ class Session:
         self.display = ":" + number
 
     def _stop(self):
+        # A terminating signal or the case deadline must not cut the clean-up short.
+        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGALRM})
+        try:
+            return self._stop_everything()
+        finally:
+            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+
+    def _stop_everything(self):
         for program in reversed(self.programs):
             program.stop()
         leftovers = []

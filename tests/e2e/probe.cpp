@@ -49,14 +49,15 @@ void PrintWindow(HWND hwnd) {
   GetClassNameW(hwnd, cls, 256);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
+  HWND parent = GetAncestor(hwnd, GA_PARENT);
+  if (parent == GetDesktopWindow()) parent = nullptr;  // top-level: report no parent
   std::printf(
-      "hwnd=%lu exists=1 parent=%lu style=%lu visible=%d left=%ld top=%ld right=%ld bottom=%ld "
-      "client_left=%ld client_top=%ld client_w=%ld client_h=%ld pid=%lu title=%s class=%s\n",
-      HandleNumber(hwnd),
-      HandleNumber(GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow()
-                       ? nullptr
-                       : GetAncestor(hwnd, GA_PARENT)),
-      static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)), IsWindowVisible(hwnd) ? 1 : 0,
+      "hwnd=%lu exists=1 parent=%lu style=%lu exstyle=%lu visible=%d left=%ld top=%ld right=%ld "
+      "bottom=%ld client_left=%ld client_top=%ld client_w=%ld client_h=%ld pid=%lu title=%s "
+      "class=%s\n",
+      HandleNumber(hwnd), HandleNumber(parent),
+      static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)),
+      static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_EXSTYLE)), IsWindowVisible(hwnd) ? 1 : 0,
       outer.left, outer.top, outer.right, outer.bottom, origin.x, origin.y, client.right,
       client.bottom, pid, Ascii(title).c_str(), Ascii(cls).c_str());
 }
@@ -121,10 +122,11 @@ int Watch(int count, wchar_t** aliases) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
-               "       count CAPTION | window HWND | children HWND | watch CAPTION...\n"
-               "CAPTION: main, preview, dialog or a literal caption\n");
+  std::fprintf(
+      stderr,
+      "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
+      "       count CAPTION | window HWND | children HWND | close HWND | watch CAPTION...\n"
+      "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
 }
 
@@ -154,6 +156,9 @@ int main() {
     std::printf("count=%d\n", CountWindows(Caption(argv[2])));
   } else if (command == L"window" && argc == 3) {
     PrintWindow(HandleFrom(argv[2]));
+  } else if (command == L"close" && argc == 3) {
+    // What the close box sends.
+    std::printf("posted=%d\n", PostMessageW(HandleFrom(argv[2]), WM_CLOSE, 0, 0) ? 1 : 0);
   } else if (command == L"children" && argc == 3) {
     EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
   } else if (command == L"watch" && argc >= 3) {

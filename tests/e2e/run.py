@@ -3,6 +3,7 @@
 # or lists the cases so that CMake can register them.
 import argparse
 import os
+import signal
 import sys
 import traceback
 
@@ -10,9 +11,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cases_preview  # noqa: E402,F401  (each module registers its cases)
 import cases_saver  # noqa: E402,F401
+import cases_dialog  # noqa: E402,F401
 import cases_start  # noqa: E402,F401
 from harness import Failure, Session  # noqa: E402
 from registry import CASES  # noqa: E402
+
+# Below ctest's timeout, so that a case that hangs still gets to stop what it started.
+CASE_DEADLINE = 120
+
+
+def give_up(signum, frame):
+    raise Failure(f"the case did not finish within {CASE_DEADLINE} s")
+
+
+def stop_on_terminate(signum, frame):
+    sys.exit(f"terminated by signal {signum}")  # unwinds through the session's clean-up
 
 
 def main():
@@ -37,9 +50,15 @@ def main():
         if not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1
+    signal.signal(signal.SIGALRM, give_up)
+    signal.signal(signal.SIGTERM, stop_on_terminate)
     try:
         with Session(args, args.case) as session:
-            CASES[args.case](session)
+            signal.alarm(CASE_DEADLINE)
+            try:
+                CASES[args.case](session)
+            finally:
+                signal.alarm(0)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
