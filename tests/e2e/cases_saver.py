@@ -27,7 +27,8 @@ def end_saver(session, saver):
 def ending_input(session, action):
     saver = run_saver(session)
     session.xdotool(*action)
-    saver.wait_end(INPUT_END_BOUND, f"the saver after xdotool {' '.join(action)}")
+    took = saver.wait_end(INPUT_END_BOUND, f"the saver after xdotool {' '.join(action)}")
+    print(f"the saver ended {took:.3f} s after xdotool {' '.join(action)}")
 
 
 cases("exit", {

@@ -49,7 +49,7 @@ def wait_for(what, condition, timeout, interval=0.05):
 
 
 def parse_words(line):
-    """Turns 'a=1 b=x' into {'a': '1', 'b': 'x'}, numbers as ints."""
+    """Turns 'a=1 b=x' into {'a': 1, 'b': 'x'}."""
     out = {}
     for word in line.split():
         key, _, value = word.partition("=")
