@@ -132,12 +132,8 @@ bool SaverWindow::DrawFrame(int32_t T) {
 void SaverWindow::RestoreSystemState() {
   if (restored_) return;
   restored_ = true;
-  if (ModeCharacter(arguments_) == L'S') {
-    SetSaverRunning(system_, -1);
-    system_.ShowCursor(true);
-  }
   loop_.Stop();
-  system_.SystemParameters(SPI_SETSCREENSAVEACTIVE, 1);
+  RestoreAfterSaver(system_, ModeCharacter(arguments_) == L'S');
 }
 
 void SaverWindow::EndSaver() {

@@ -57,14 +57,22 @@ int RunSaver(const std::wstring& arguments, bool announce, SystemCalls& system) 
     system.ShowCursor(false);
     SetSaverRunning(system, 0);
   }
-  SaverWindow saver(arguments, system);
-  if (!saver.Open()) {
-    DropQuitRequest();
-    return 0;  // the window has ended the saver itself
+  try {
+    SaverWindow saver(arguments, system);
+    if (!saver.Open()) {
+      DropQuitRequest();
+      return 0;  // the window has ended the saver itself
+    }
+    const int code = RunMessageLoop();
+    system.EndProcess(UINT(code));
+    return code;
+  } catch (...) {
+    // The lattice storage could not be had, say: the cursor must not stay hidden for it.
+    DebugNote("purunimo: the saver window could not be set up");
+    RestoreAfterSaver(system, announce);
+    system.EndProcess(1);
+    return 1;
   }
-  const int code = RunMessageLoop();
-  system.EndProcess(UINT(code));
-  return code;
 }
 
 }  // namespace

@@ -24,4 +24,12 @@ void SetSaverRunning(SystemCalls& system, int16_t flag) {
   system.SystemParameters(SPI_SETSCREENSAVERRUNNING, UINT(~int32_t(flag)));
 }
 
+void RestoreAfterSaver(SystemCalls& system, bool announced) {
+  if (announced) {
+    SetSaverRunning(system, -1);
+    system.ShowCursor(true);
+  }
+  system.SystemParameters(SPI_SETSCREENSAVEACTIVE, 1);
+}
+
 }  // namespace purunimo

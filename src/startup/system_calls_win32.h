@@ -27,4 +27,9 @@ SystemCalls& PlatformSystemCalls();
 // screen savers have always passed it: False (0) announces one, True (-1) announces none.
 void SetSaverRunning(SystemCalls& system, int16_t flag);
 
+// What every end of the saver leaves behind: when the start announced a running saver
+// (mode "S"), the announcement undone and the cursor shown again; in every case the
+// platform's screen saver switched on.
+void RestoreAfterSaver(SystemCalls& system, bool announced);
+
 }  // namespace purunimo

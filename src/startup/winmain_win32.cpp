@@ -5,5 +5,9 @@
 #include "startup/system_calls_win32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return purunimo::Main(GetCommandLineW(), purunimo::PlatformSystemCalls());
+  try {
+    return purunimo::Main(GetCommandLineW(), purunimo::PlatformSystemCalls());
+  } catch (...) {
+    return 1;  // nothing is ever shown to the user; the end is all that is left
+  }
 }

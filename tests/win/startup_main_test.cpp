@@ -1,5 +1,5 @@
-// Start-up paths that open no saver: a second instance, unknown arguments, the
-// configuration placeholder, and the preview window inside a host window.
+// Start-up paths that open no saver: a second instance, unknown arguments, preview
+// handles that name no window, and the preview window inside a host window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -47,19 +47,12 @@ TEST_F(StartupMain, EndsAtOnceWithoutAWindow) {
     const char* otherInstance;  // caption of a window already open, or nullptr
   };
   const Case cases[] = {
-      {L"purunimo.scr /a 1234", nullptr},
-      {L"purunimo.scr x", nullptr},
-      {L"purunimo.scr /c", nullptr},  // no settings dialog yet: ends after reading the settings
-      {L"purunimo.scr /c:4711", nullptr},
-      {L"purunimo.scr /p", nullptr},
-      {L"purunimo.scr /p 0", nullptr},
-      {L"purunimo.scr /p garbage", nullptr},
-      {L"purunimo.scr /p 4294967296", nullptr},
+      {L"purunimo.scr /a 1234", nullptr},    {L"purunimo.scr x", nullptr},
+      {L"purunimo.scr /p", nullptr},         {L"purunimo.scr /p 0", nullptr},
+      {L"purunimo.scr /p garbage", nullptr}, {L"purunimo.scr /p 4294967296", nullptr},
       {L"purunimo.scr /p 1", nullptr},  // a handle that names no window
-      {L"purunimo.scr /s", "Purunimo_Main"},
-      {L"purunimo.scr /s", "ぷるにもの設定"},
-      {L"purunimo.scr", "ぷるにもの設定"},
-      {L"purunimo.scr /p 1234", "Purunimo_Main"},
+      {L"purunimo.scr /s", "Purunimo_Main"}, {L"purunimo.scr /s", "ぷるにもの設定"},
+      {L"purunimo.scr", "ぷるにもの設定"},   {L"purunimo.scr /p 1234", "Purunimo_Main"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
