@@ -4,7 +4,7 @@ import os
 import time
 
 import screen
-from harness import INPUT_END_BOUND, Failure, check, wait_for
+from harness import INPUT_END_BOUND, SCREEN_H, SCREEN_W, Failure, check, wait_for
 from registry import case, cases
 
 # The lumps cover tens of thousands of pixels at 1024 by 768; a few thousand proves a surface.
@@ -25,10 +25,14 @@ def end_saver(session, saver):
 
 
 def ending_input(session, action):
+    session.set_flags(running=0, active=0)
     saver = run_saver(session)
     session.xdotool(*action)
     took = saver.wait_end(INPUT_END_BOUND, f"the saver after xdotool {' '.join(action)}")
     print(f"the saver ended {took:.3f} s after xdotool {' '.join(action)}")
+    # The orderly end, whichever handler saw the input.
+    flags = session.flags()
+    check(flags == {"running": 0, "active": 1}, f"after the saver the flags are {flags}")
 
 
 cases("exit", {
@@ -90,6 +94,11 @@ def tone_row(session, row):
         tinted = [p for p in surface if p == screen.WHITE]  # no colour is set at all
     check(len(tinted) >= 0.98 * len(surface),
           f"only {len(tinted)} of {len(surface)} surface pixels have the tone's colouring")
+    # The lattice cube sits straight ahead of the eye: the surface is around the centre.
+    lit = shot.lit(background)
+    cx, cy = sum(x for x, _ in lit) / len(lit), sum(y for _, y in lit) / len(lit)
+    check(abs(cx - SCREEN_W / 2) < SCREEN_W / 5 and abs(cy - SCREEN_H / 2) < SCREEN_H / 4,
+          f"the surface is centred at ({cx:.0f}, {cy:.0f}), far from the screen's centre")
     end_saver(session, saver)
 
 
@@ -101,12 +110,13 @@ cases("screen", {
 }, tone_row)
 
 
-def fill_share(shot, background):
-    """Lit pixels, and their share of the box around them."""
-    lit = shot.lit(background)
-    xs, ys = [x for x, _ in lit], [y for _, y in lit]
-    box = (max(xs) - min(xs) + 1) * (max(ys) - min(ys) + 1)
-    return len(lit), len(lit) / box
+def interior_share(shot, background):
+    """Lit pixels, and the share of them whose four neighbours are lit too: nearly all on
+    a filled surface, few on lines with the background showing between them."""
+    w = shot.width
+    lit = {y * w + x for x, y in shot.lit(background)}
+    inner = sum(1 for i in lit if {i - 1, i + 1, i - w, i + w} <= lit)
+    return len(lit), inner / len(lit)
 
 
 @case("screen.wireframe")
@@ -114,15 +124,16 @@ def wireframe(session):
     results = {}
     for mode in (0, 1):
         saver = run_saver(session, {"ワイヤーフレーム表示": mode})
-        results[mode] = fill_share(surface_shot(session, screen.GREEN), screen.GREEN)
+        results[mode] = interior_share(surface_shot(session, screen.GREEN), screen.GREEN)
         end_saver(session, saver)
-    (filled, filled_share), (lines, lines_share) = results[0], results[1]
-    print(f"filled: {filled} pixels, {filled_share:.0%} of their box; "
-          f"wireframe: {lines} pixels, {lines_share:.0%}")
-    check(lines < filled / 2, f"wireframe lights {lines} pixels, filled {filled}")
-    check(lines_share < 0.5 and lines_share < filled_share / 1.5,
-          f"the lines cover {lines_share:.0%} of their box (filled {filled_share:.0%}): "
-          "no background between them")
+    (filled, filled_inner), (lines, lines_inner) = results[0], results[1]
+    print(f"filled: {filled} pixels, {filled_inner:.0%} inside; "
+          f"wireframe: {lines} pixels, {lines_inner:.0%} inside")
+    check(filled_inner > 0.9, f"only {filled_inner:.0%} of the filled surface is solid")
+    # The shape changes from frame to frame, so the counts compare only loosely.
+    check(lines < 0.8 * filled, f"wireframe lights {lines} pixels, filled {filled}")
+    check(lines_inner < 0.5, f"{lines_inner:.0%} of the wireframe's pixels are solid: "
+          "no background between the lines")
 
 
 @case("screen.grid_zero_background_only")
