@@ -48,8 +48,10 @@ bool SaverWindow::Open() {
   spec.className = kSaverClassName;
   spec.caption = kSaverCaption;
   spec.style = WS_POPUP;
-  spec.exStyle = WS_EX_TOOLWINDOW;  // not in the task bar
-  spec.classStyle = CS_OWNDC;       // one device context for the window's whole life
+  // Not in the task bar; topmost from the start, so that nobody (the task bar, a test looking
+  // at the window) sees it shown and not yet above the rest before Load makes it topmost.
+  spec.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  spec.classStyle = CS_OWNDC;  // one device context for the window's whole life
   spec.background = RGB(128, 128, 128);
   if (!Load(spec)) return false;
   return !loadFailed_ && Handle() != nullptr;

@@ -21,7 +21,7 @@ HWND PreviewTarget(uint32_t handle) {
 
 PreviewWindow::~PreviewWindow() { Unload(); }
 
-bool PreviewWindow::Open(HWND target) {
+bool PreviewWindow::Open(HWND target, HINSTANCE pictures) {
   if (!target || !IsWindow(target)) return false;
   target_ = target;
   RECT outer{};
@@ -36,7 +36,7 @@ bool PreviewWindow::Open(HWND target) {
   spec.exStyle = WS_EX_TOOLWINDOW;
   spec.background = RGB(0, 0, 255);
   if (!Load(spec)) return false;
-  Img_Prev.LoadPicture(IDB_PREVIEW);  // a missing picture leaves just the blue background
+  Img_Prev.LoadPicture(pictures, IDB_PREVIEW);  // a missing picture leaves just the blue background
 
   // A child must not keep WS_POPUP: the two together make a window the platform treats as
   // neither.
@@ -56,6 +56,13 @@ void PreviewWindow::CheckTarget() {
   if (Handle() && !IsWindow(target_)) Unload();
 }
 
+void PreviewWindow::PaintFace(HDC dc, const RECT& client) const {
+  Brush blue(CreateSolidBrush(BackColor()));
+  FillRect(dc, &client, blue.Get());
+  Img_Prev.Paint(dc);
+}
+
+// The background is already erased in the back colour; only the picture goes on top.
 void PreviewWindow::OnPaint(HDC dc, const RECT&) { Img_Prev.Paint(dc); }
 
 void PreviewWindow::OnUnload() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }

@@ -17,10 +17,14 @@ class PreviewWindow : public Form {
   ~PreviewWindow() override;
 
   // Creates the window, makes it a child of target at (0, 0) with target's size and shows
-  // it. False, with no window left, when target is no window.
-  bool Open(HWND target);
+  // it. False, with no window left, when target is no window. The picture comes from the
+  // resources of `pictures` (the program's own by default).
+  bool Open(HWND target, HINSTANCE pictures = GetModuleHandleW(nullptr));
 
   HWND Target() const { return target_; }
+
+  // The window's face: blue, with the picture at its own size in the top-left corner.
+  void PaintFace(HDC dc, const RECT& client) const;
 
  protected:
   void OnPaint(HDC dc, const RECT& area) override;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 #include "saver_recording.h"
 #include "startup/main_win32.h"
@@ -99,6 +101,48 @@ TEST_F(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   }
+  DrainQuit();
+}
+
+// The pictures are linked into the program, not into this test: take them from the .scr
+// built beside it.
+std::filesystem::path BuiltProgram() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::filesystem::path(path).parent_path().parent_path() / L"src" / L"purunimo.scr";
+}
+
+TEST_F(StartupPreview, PaintsThePictureOverBlue) {
+  HMODULE program = LoadLibraryExW(BuiltProgram().c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr) << BuiltProgram();
+  HWND host = MakeHost(L"preview box", 200, 150);
+  PreviewWindow preview;
+  ASSERT_TRUE(preview.Open(host, program));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = 200;
+  info.bmiHeader.biHeight = -150;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  Bitmap canvas(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ASSERT_TRUE(canvas);
+  MemoryDC dc(nullptr);
+  {
+    SelectScope select(dc.Get(), canvas.Get());
+    preview.PaintFace(dc.Get(), RECT{0, 0, 200, 150});
+    GdiFlush();
+  }
+  auto pixel = [&](int x, int y) {
+    return static_cast<const uint32_t*>(bits)[y * 200 + x] & 0xFFFFFF;
+  };
+  constexpr uint32_t kBlue = 0x0000FF;  // 0x00RRGGBB in a 32-bit DIB
+  EXPECT_EQ(pixel(199, 149), kBlue);    // beyond the 152x112 picture
+  EXPECT_EQ(pixel(160, 10), kBlue);
+  EXPECT_EQ(pixel(0, 0), kBlue);    // the picture's own background is pure blue
+  EXPECT_NE(pixel(76, 56), kBlue);  // the lumps in its middle
+  DestroyWindow(host);
   DrainQuit();
 }
 

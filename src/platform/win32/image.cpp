@@ -5,10 +5,9 @@
 
 namespace purunimo {
 
-void ImageControl::LoadPicture(int resourceId) {
-  picture_.Reset(
-      static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId),
-                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+void ImageControl::LoadPicture(HINSTANCE module, int resourceId) {
+  picture_.Reset(static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(resourceId),
+                                                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   pictureSize_ = {0, 0};
   BITMAP info{};
   if (picture_ && GetObjectW(picture_.Get(), sizeof info, &info)) {

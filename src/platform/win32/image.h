@@ -9,8 +9,9 @@ namespace purunimo {
 
 class ImageControl {
  public:
-  // Loads the bitmap resource; a missing one leaves the control empty (it paints nothing).
-  void LoadPicture(int resourceId);
+  // Loads the bitmap resource of `module`; a missing one leaves the control empty (it paints
+  // nothing).
+  void LoadPicture(HINSTANCE module, int resourceId);
   void Move(int x, int y, int width, int height);
   // Copies the picture at its own size to the control's top-left corner, clipped to the
   // control's size.
