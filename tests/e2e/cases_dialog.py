@@ -7,7 +7,7 @@ import subprocess
 import time
 
 import screen
-from harness import QUICK_END_BOUND, START_BOUND, Failure, check, wait_for
+from harness import QUICK_END_BOUND, START_BOUND, check, wait_for
 from registry import case, cases
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -134,7 +134,8 @@ def open_dialog(session, settings=None, raw=None):
 
 
 def mark_shows(dialog, shot, point, picture):
-    return dialog.region(shot, dialog.panel(*point), (12, 12)) == [p for row in picture for p in row]
+    pixels = [p for row in picture for p in row]
+    return dialog.region(shot, dialog.panel(*point), (12, 12)) == pixels
 
 
 @case("dialog.opens_where_and_as_laid_out")
@@ -196,13 +197,14 @@ def edits_reach_the_file(session):
     dialog.click(dialog.panel(TONE_LABEL[2][0] + 4, TONE_LABEL[2][1] + 6), button="3")
     wait_for("blue marked", lambda: mark_shows(dialog, dialog.shot(), TONE_MARK[2], on), 5)
     shot = dialog.shot()
-    check(mark_shows(dialog, shot, TONE_MARK[0], off) and mark_shows(dialog, shot, TONE_MARK[1], off),
+    check(all(mark_shows(dialog, shot, TONE_MARK[i], off) for i in (0, 1)),
           "another tone stays marked beside blue")
     # Wireframe: the mark, its label, the mark again: on.
     for point, picture in ((FRAME_MARK, on), ((FRAME_LABEL[0] + 10, FRAME_LABEL[1]), off),
                            (FRAME_MARK, on)):
         dialog.click(dialog.panel(point[0] + 5, point[1] + 6))
-        wait_for("the wireframe mark", lambda p=picture: mark_shows(dialog, dialog.shot(), FRAME_MARK, p), 5)
+        wait_for("the wireframe mark",
+                 lambda p=picture: mark_shows(dialog, dialog.shot(), FRAME_MARK, p), 5)
 
     def bar_click(name, x_in_bar):
         bx, by = BARS[name]
@@ -304,9 +306,15 @@ def blocked_write(session, blocked):
         return session.probe("count", "dialog")[0]["count"] == 2
 
     # The warning carries the dialog's caption: two windows with it while it is shown.
+    # (Its pixels are no use here: without a window manager Wine leaves a box owned by a
+    # visible window black on the screen, as it does for any program.)
     wait_for("the warning box", two_windows, 10, interval=0.2)
-    shot = dialog.shot()
-    shot.save_ppm(os.path.join(session.dir, "warning.ppm"))
+    box = session.find("dialog")  # the topmost of the two
+    check(box["class"] == "#32770", f"the window over the dialog is a {box['class']}")
+    # The probe shows texts in ASCII, other characters as "_": the file's Windows path.
+    texts = [c["title"] for c in session.children(box["hwnd"])]
+    name = "app\\____.ini"
+    check(any(t.endswith(name) for t in texts), f"the warning does not name the file: {texts}")
     session.xdotool("key", "Return")
     dialog.program.wait_end(DIALOG_END_BOUND, "the dialog after the warning")
     seen = watcher.stop()
@@ -316,17 +324,21 @@ def blocked_write(session, blocked):
 
 
 class ReadOnlyFile:
+    """The read-only attribute: Wine keeps it as a file mode without write bits, and
+    refuses the write even to root."""
+
     def __init__(self, session):
         session.write_settings({"色調": 0})
         os.chmod(session.settings_path, 0o444)
-        immutable(session.settings_path, True)  # root writes a 0444 file all the same
-        self.path = session.settings_path
 
     def close(self):
-        immutable(self.path, False)
+        pass
 
 
 class ReadOnlyFolder:
+    """A folder where no file can be made. Root ignores a folder's mode bits, so the
+    folder is made immutable instead."""
+
     def __init__(self, session):
         immutable(session.app_dir, True)
         self.path = session.app_dir
