@@ -12,6 +12,7 @@
 #include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/dialog_window_win32.h"
+#include "dialog/prepare_buttons_win32.h"
 #include "platform/win32/text.h"
 #include "settings/settings_keys.h"
 
@@ -48,6 +49,7 @@ DialogPictures TestPictures() {
   pictures.markOff = Picture(12, 12, [](int, int) { return kMarkOffColour; });
   pictures.markOn = Picture(12, 12, [](int, int) { return kMarkOnColour; });
   pictures.strip = Picture(563, 21, StripColour);
+  pictures.hand = LoadCursorW(nullptr, IDC_CROSS);  // told apart from the arrow and hourglass
   return pictures;
 }
 
@@ -75,7 +77,10 @@ class RecordingPlatform : public DialogPlatform {
     messages.push_back({owner, text, caption, type});
     return IDOK;
   }
-  void OpenDocument(HWND, const std::wstring& file) override { opened.push_back(file); }
+  void OpenDocument(HWND, const std::wstring& file) override {
+    opened.push_back(file);
+    cursorWhileOpening = GetCursor();
+  }
   bool CursorPosition(POINT& where) override {
     where = cursor;
     return cursorReadable;
@@ -84,6 +89,7 @@ class RecordingPlatform : public DialogPlatform {
   std::vector<Animation> animations;
   std::vector<Message> messages;
   std::vector<std::wstring> opened;
+  HCURSOR cursorWhileOpening = nullptr;
   POINT cursor{40, 50};
   bool cursorReadable = true;
 };
@@ -391,7 +397,39 @@ TEST_F(DialogWindow, LinkOpensItsOwnCaption) {
   ASSERT_EQ(platform_.opened.size(), 1u);
   EXPECT_EQ(platform_.opened[0], Widen(dialog.LabelText(LblURL)));
   EXPECT_EQ(platform_.opened[0].rfind(L"http", 0), 0u);
+  EXPECT_EQ(platform_.cursorWhileOpening, LoadCursorW(nullptr, IDC_WAIT));
   EXPECT_TRUE(IsWindow(dialog.Handle()));
+}
+
+TEST_F(DialogWindow, HandOverTheLinkOnly) {
+  SettingsDialog& dialog = Open();
+  HWND backdrop = dialog.Backdrop().Handle();
+  auto cursorAt = [&](POINT p) {
+    ClientToScreen(backdrop, &p);
+    SetCursorPos(p.x, p.y);
+    SendMessageW(backdrop, WM_SETCURSOR, reinterpret_cast<WPARAM>(backdrop),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  const RECT link = dialog.Bounds(LblURL);
+  EXPECT_EQ(cursorAt({link.left + 3, link.top + 3}), LoadCursorW(nullptr, IDC_CROSS));
+  EXPECT_EQ(cursorAt({link.left + 3, link.bottom + 4}), LoadCursorW(nullptr, IDC_ARROW));
+  const RECT credit = dialog.Bounds(Lbl9);
+  EXPECT_EQ(cursorAt({credit.left + 3, credit.top + 3}), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(DialogWindow, PrepareButtonsReachesTheButtonsInsideTheBackdrop) {
+  SettingsDialog& dialog = Open();
+  // Loading initialised both: they follow the mouse from the normal state.
+  for (CommandWindow* button : {&dialog.OkButton(), &dialog.CancelButton()}) {
+    EXPECT_EQ(button->Control().Members().ButtonState, ButtonState::StateNormal);
+  }
+  PrepareButtons(dialog.Handle(), false, false);
+  EXPECT_FALSE(dialog.OkButton().Control().Members().Enabled != kFalse16);
+  EXPECT_FALSE(dialog.CancelButton().Control().Members().Enabled != kFalse16);
+  PrepareButtons(dialog.Handle(), false, true);
+  EXPECT_TRUE(dialog.OkButton().Control().Members().Enabled != kFalse16);
+  EXPECT_TRUE(dialog.CancelButton().Control().Members().Enabled != kFalse16);
 }
 
 }  // namespace
