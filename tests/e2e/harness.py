@@ -119,7 +119,7 @@ class Session:
         self.args = args
         self.dir = os.path.join(args.work, case)
         self.programs = []
-        self.shots = 0  # screenshots kept in the test's folder, for a look after a failure
+        self.shots = 0  # screenshots are kept in the test's folder, to be looked at
         self.xvfb = None
         self.prefix = os.path.join(self.dir, "prefix")
         self.app_dir = os.path.join(self.dir, "app")

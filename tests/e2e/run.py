@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 # Runs one end-to-end case of the saver under Wine and Xvfb (ctest calls it once per case),
 # or lists the cases so that CMake can register them.
+"""Runs one end-to-end case. By hand, from a Windows build tree (after `ctest -R e2e.win64.prefix`
+has made the prefix), for instance:
+  python3 SOURCE/tests/e2e/run.py --case exit.key --scr src/purunimo.scr --host tests/e2e/e2e_host.exe
+      --probe tests/e2e/e2e_probe.exe --base-prefix tests/e2e/wineprefix --work /tmp/e2e
+The case's folder under --work keeps the programs' logs and the screenshots."""
 import argparse
 import os
 import signal
@@ -29,7 +34,8 @@ def stop_on_terminate(signum, frame):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--list", action="store_true", help="print the case names")
     parser.add_argument("--case")
     parser.add_argument("--scr", help="the saver to test")
