@@ -93,9 +93,10 @@ bool SettingsDialog::Open() {
   spec.icon = pictures_.icon;
   if (!Form::Load(spec)) return false;
   if (owner_) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
-  if (pictures_.icon) SendMessageW(Handle(), WM_SETICON, ICON_BIG, (LPARAM)pictures_.icon);
+  if (pictures_.icon)
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(pictures_.icon));
   if (pictures_.smallIcon) {
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, (LPARAM)pictures_.smallIcon);
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(pictures_.smallIcon));
   }
   CreateControls();
   RunLoadSequence();
