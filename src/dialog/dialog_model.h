@@ -34,6 +34,9 @@ struct IniEntry {
   friend bool operator==(const IniEntry&, const IniEntry&) = default;
 };
 
+// The picture a mark shows: the off or on mark, or none at all.
+enum class Mark : uint8_t { None, Off, On };
+
 class DialogModel {
  public:
   // Runs the value steps of the load sequence: marks, bars and labels from the settings.
@@ -46,8 +49,8 @@ class DialogModel {
   bool MouseDown(ControlId id);
   // Tone i, 0 to 2; any other index changes nothing.
   void PickTone(int index);
-  // 0 and 1 swap. Any other stored value also means lines to the saver, so it shows
-  // the mark on and a click turns wireframe off (0).
+  // 0 and 1 swap. Any other value (typed into the settings file) shows no mark; since
+  // the saver draws lines for it, a click turns wireframe off (0).
   void ToggleWireframe();
   // The bar reports a new value (Change or Scroll); its label follows. A value outside
   // the bar's range is refused and changes nothing, as the bar itself would.
@@ -55,8 +58,10 @@ class DialogModel {
 
   int16_t ColorTone() const { return settings_.ColorTone; }
   int16_t Wireframe() const { return settings_.Wireframe; }
-  bool ToneMarkOn(int index) const { return index == settings_.ColorTone; }
-  bool WireframeMarkOn() const { return settings_.Wireframe != 0; }
+  Mark ToneMark(int index) const { return index == settings_.ColorTone ? Mark::On : Mark::Off; }
+  Mark WireframeMark() const {
+    return settings_.Wireframe == 0 ? Mark::Off : settings_.Wireframe == 1 ? Mark::On : Mark::None;
+  }
   int16_t BarValue(Bar bar) const { return bars_[Index(bar)]; }
   const std::string& LabelText(Bar bar) const { return labels_[Index(bar)]; }
 

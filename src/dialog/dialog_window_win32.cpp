@@ -177,10 +177,9 @@ void SettingsDialog::RunLoadSequence() {
 
 void SettingsDialog::ShowValues() {
   for (int i = 0; i < kToneCount; ++i) {
-    marks_[At(ToneMarkControl(i))] = model_->ToneMarkOn(i) ? Mark::On : Mark::Off;
+    marks_[At(ToneMarkControl(i))] = model_->ToneMark(i);
   }
-  const int16_t wireframe = settings_.Wireframe;
-  marks_[At(ImgFrame)] = wireframe == 0 ? Mark::Off : wireframe == 1 ? Mark::On : Mark::None;
+  marks_[At(ImgFrame)] = model_->WireframeMark();
   for (int i = 0; i < kBarCount; ++i) {
     const auto bar = static_cast<Bar>(i);
     if (bars_[i]) SetScrollPos(bars_[i], SB_CTL, model_->BarValue(bar), TRUE);
@@ -320,10 +319,10 @@ void SettingsDialog::PanelMouseDown(POINT point) {
   const std::optional<ControlId> hit = HitTest(PicB, point);
   if (!hit || !model_ || !model_->MouseDown(*hit)) return;
   if (*hit == ImgFrame || *hit == LblFrame) {
-    marks_[At(ImgFrame)] = model_->Wireframe() == 1 ? Mark::On : Mark::Off;
+    marks_[At(ImgFrame)] = model_->WireframeMark();
   } else {
     for (int i = 0; i < kToneCount; ++i) {
-      marks_[At(ToneMarkControl(i))] = model_->ToneMarkOn(i) ? Mark::On : Mark::Off;
+      marks_[At(ToneMarkControl(i))] = model_->ToneMark(i);
     }
   }
   picB_.Refresh();

@@ -29,8 +29,6 @@ struct DialogPictures {
 };
 
 enum class DialogEnd : uint8_t { Open, CloseBox, Ok, Cancel };
-enum class Mark : uint8_t { None, Off, On };
-
 class SettingsDialog : public Form {
  public:
   // file is where OK writes; settings is read while loading, and tone and wireframe

@@ -22,10 +22,10 @@ std::vector<std::string> OkValues(const DialogModel& model) {
 TEST(DialogModel, DefaultsLoadAndWriteBackInKeyOrder) {
   Settings settings = kDefaults;
   DialogModel model(settings);
-  EXPECT_FALSE(model.ToneMarkOn(0));
-  EXPECT_TRUE(model.ToneMarkOn(1));
-  EXPECT_FALSE(model.ToneMarkOn(2));
-  EXPECT_FALSE(model.WireframeMarkOn());
+  EXPECT_EQ(model.ToneMark(0), Mark::Off);
+  EXPECT_EQ(model.ToneMark(1), Mark::On);
+  EXPECT_EQ(model.ToneMark(2), Mark::Off);
+  EXPECT_EQ(model.WireframeMark(), Mark::Off);
   const char* labels[] = {"31", "100", "30", "22", "25"};
   for (int i = 0; i < kBarCount; ++i) EXPECT_EQ(model.LabelText(static_cast<Bar>(i)), labels[i]);
 
@@ -104,7 +104,7 @@ TEST(DialogModel, ToneMarksActAsRadioButtons) {
   EXPECT_EQ(model.ColorTone(), 0);
   EXPECT_TRUE(model.MouseDown(ControlId::ImgColor2));
   EXPECT_EQ(settings.ColorTone, 2);  // changed in place at once
-  for (int i = 0; i < kToneCount; ++i) EXPECT_EQ(model.ToneMarkOn(i), i == 2);
+  for (int i = 0; i < kToneCount; ++i) EXPECT_EQ(model.ToneMark(i), i == 2 ? Mark::On : Mark::Off);
   model.PickTone(3);
   model.PickTone(-1);
   EXPECT_EQ(model.ColorTone(), 2);
@@ -117,7 +117,7 @@ TEST(DialogModel, ToneOutsideTheMarksIsKeptUntilOneIsPicked) {
   Settings settings = kDefaults;
   settings.ColorTone = 7;
   DialogModel model(settings);
-  for (int i = 0; i < kToneCount; ++i) EXPECT_FALSE(model.ToneMarkOn(i));
+  for (int i = 0; i < kToneCount; ++i) EXPECT_EQ(model.ToneMark(i), Mark::Off);
   EXPECT_EQ(OkValues(model)[0], " 7");
   model.PickTone(1);
   EXPECT_EQ(OkValues(model)[0], " 1");
@@ -128,19 +128,19 @@ TEST(DialogModel, WireframeToggle) {
   DialogModel model(settings);
   EXPECT_TRUE(model.MouseDown(ControlId::ImgFrame));
   EXPECT_EQ(settings.Wireframe, 1);
-  EXPECT_TRUE(model.WireframeMarkOn());
+  EXPECT_EQ(model.WireframeMark(), Mark::On);
   EXPECT_TRUE(model.MouseDown(ControlId::LblFrame));
   EXPECT_EQ(model.Wireframe(), 0);
-  EXPECT_FALSE(model.WireframeMarkOn());
+  EXPECT_EQ(model.WireframeMark(), Mark::Off);
   EXPECT_EQ(OkValues(model)[2], " 0");
 }
 
-TEST(DialogModel, HandEditedWireframeShowsOnAndTurnsOff) {
+TEST(DialogModel, HandEditedWireframeShowsNoMarkAndTurnsOff) {
   for (int16_t stored : {int16_t{5}, int16_t{-1}}) {
     Settings settings = kDefaults;
     settings.Wireframe = stored;
     DialogModel model(settings);
-    EXPECT_TRUE(model.WireframeMarkOn()) << stored;
+    EXPECT_EQ(model.WireframeMark(), Mark::None) << stored;
     EXPECT_EQ(OkValues(model)[2], SignedText(stored));  // untouched, written back as it was
     model.ToggleWireframe();
     EXPECT_EQ(model.Wireframe(), 0);
