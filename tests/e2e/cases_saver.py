@@ -4,7 +4,8 @@ import os
 import time
 
 import screen
-from harness import INPUT_END_BOUND, SCREEN_H, SCREEN_W, Failure, check, wait_for
+from harness import (INPUT_END_BOUND, QUICK_END_BOUND, SCREEN_H, SCREEN_W, Failure, check,
+                     wait_for)
 from registry import case, cases
 
 # The lumps cover tens of thousands of pixels at 1024 by 768; a few thousand proves a surface.
@@ -59,6 +60,14 @@ def mouse_movement_keeps_running(session):
     check(saver.running(), "the saver ended on mouse movement")
     check(session.find("main") is not None, "the saver window went on mouse movement")
     end_saver(session, saver)
+
+
+@case("exit.close_request_from_outside")
+def close_request(session):
+    # Not an input the saver handles, but the process must still end, without a crash.
+    saver = run_saver(session)
+    session.probe("close", str(session.find("main")["hwnd"]))
+    saver.wait_end(QUICK_END_BOUND, "the saver after a close request")
 
 
 def surface_shot(session, background):

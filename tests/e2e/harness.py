@@ -74,12 +74,14 @@ class Program:
         return self.proc.poll() is None
 
     def wait_end(self, bound, what=None):
-        """Fails unless the program ends within bound seconds; returns the time it took."""
+        """Fails unless the program ends within bound seconds, by itself rather than by a
+        crash (every program here ends with code 0); returns the time it took."""
         start = time.monotonic()
         try:
-            self.proc.wait(timeout=bound)
+            code = self.proc.wait(timeout=bound)
         except subprocess.TimeoutExpired:
             raise Failure(f"{what or self.name} still running after {bound:.1f} s") from None
+        check(code == 0, f"{what or self.name} ended with code {code}, a crash?")
         return time.monotonic() - start
 
     def read_line(self, timeout):
@@ -149,8 +151,10 @@ class Session:
         self._clone_prefix()
         self._start_display()
         self.env = dict(os.environ)
+        # Without the debugger a crash ends the program at once with a code, instead of
+        # waiting on a crash dialog.
         self.env.update(WINEPREFIX=self.prefix, DISPLAY=self.display, WINEARCH="win64",
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=",
                         LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
         self.env.pop("LANGUAGE", None)
         # A persistent server keeps the platform state (the screen-saver flags live in its
