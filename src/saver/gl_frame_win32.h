@@ -20,6 +20,7 @@ struct OpenGlFrame {
   void Colour(float r, float g, float b) { glColor3f(r, g, b); }
   void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
   void End() { glEnd(); }
+  void Flush() { glFlush(); }
   bool MessagePoint() { return messagePoint(); }
   void Swap() { SwapBuffers(dc); }
 };

@@ -35,7 +35,10 @@ COLORREF ToneBackground(int16_t tone) {
 }  // namespace
 
 SaverWindow::SaverWindow(std::wstring arguments, SystemCalls& system)
-    : arguments_(std::move(arguments)), system_(system), surface_(Surface::Create()) {}
+    : arguments_(std::move(arguments)),
+      system_(system),
+      surface_(Surface::Create()),
+      fieldAhead_(TheSettings().RenderSpeed) {}
 
 SaverWindow::~SaverWindow() {
   // Unload before the members go: Form's destructor would be too late for OnUnload.
@@ -128,7 +131,7 @@ bool SaverWindow::MessagePoint() {
 
 bool SaverWindow::DrawFrame(int32_t T) {
   OpenGlFrame gl{dc_, [this] { return MessagePoint(); }};
-  return purunimo::DrawFrame(gl, *surface_, T);
+  return purunimo::DrawFrame(gl, *surface_, T, &fieldAhead_);
 }
 
 void SaverWindow::RestoreSystemState() {

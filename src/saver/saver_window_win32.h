@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/form.h"
+#include "saver/frame_drawer.h"
 #include "saver/frame_loop.h"
 #include "saver/gl_context_win32.h"
 #include "surface/surface.h"
@@ -62,6 +63,7 @@ class SaverWindow : public Form {
   std::wstring arguments_;
   SystemCalls& system_;
   std::unique_ptr<Surface> surface_;
+  FieldAhead fieldAhead_;
   GlContext context_;
   FrameLoop loop_;
   HDC dc_ = nullptr;

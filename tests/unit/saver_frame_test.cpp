@@ -37,6 +37,7 @@ struct RecordingGl {
   void Colour(float r, float g, float b) { calls.push_back({"Colour", {r, g, b}}); }
   void Vertex(float x, float y, float z) { calls.push_back({"Vertex", {x, y, z}}); }
   void End() { calls.push_back({"End", {}}); }
+  void Flush() { calls.push_back({"Flush", {}}); }
   bool MessagePoint() {
     calls.push_back({"MessagePoint", {}});
     return keepGoing;
@@ -90,6 +91,7 @@ TEST(SaverFrame, CallSequenceWrapsTheSurfaceStream) {
     };
     expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
     expected.push_back({"End", {}});
+    expected.push_back({"Flush", {}});
     expected.push_back({"MessagePoint", {}});
     expected.push_back({"Swap", {}});
     EXPECT_EQ(gl.calls, expected);
@@ -108,11 +110,49 @@ TEST(SaverFrame, RotationAnglesFollowTheTime) {
 
 TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   auto surface = MakeSurface(1, 5);
+  FieldAhead ahead(100);
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, 100));
+  EXPECT_FALSE(DrawFrame(gl, *surface, 100, &ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
+  EXPECT_FALSE(ahead.Holds(200));  // nothing is computed for a frame that will not come
+}
+
+TEST(SaverFrame, FieldComputedAheadDrawsTheSameFrames) {
+  // The loop's own sequence of times, across the 32-bit wrap and with a backwards speed too.
+  struct Case {
+    int16_t speed;
+    int32_t start;
+  };
+  const Case cases[] = {{100, 0}, {300, INT32_MAX - 500}, {-70, 1000}, {0, 4242}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " start " << c.start);
+    auto plain = MakeSurface(2, 16);
+    auto piped = MakeSurface(2, 16);
+    FieldAhead ahead(c.speed);
+    int32_t t = c.start;
+    for (int frame = 0; frame < 4; ++frame) {
+      t = AdvanceTime(t, c.speed);
+      RecordingGl expected, actual;
+      ASSERT_TRUE(DrawFrame(expected, *plain, t));
+      ASSERT_TRUE(DrawFrame(actual, *piped, t, &ahead));
+      EXPECT_EQ(actual.calls, expected.calls) << "frame " << frame;
+      EXPECT_TRUE(ahead.Holds(AdvanceTime(t, c.speed)));
+    }
+  }
+}
+
+TEST(SaverFrame, FieldAheadForAnotherTimeIsNotUsed) {
+  // Should the time not be the expected next one, the frame computes its own field.
+  auto plain = MakeSurface(0, 12);
+  auto piped = MakeSurface(0, 12);
+  FieldAhead ahead(100);
+  RecordingGl warmUp, expected, actual;
+  DrawFrame(warmUp, *piped, 100, &ahead);  // prepares 200
+  DrawFrame(expected, *plain, 5000);
+  DrawFrame(actual, *piped, 5000, &ahead);
+  EXPECT_EQ(actual.calls, expected.calls);
 }
 
 TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
@@ -120,9 +160,9 @@ TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
   auto surface = MakeSurface(1, 0);
   RecordingGl gl;
   EXPECT_TRUE(DrawFrame(gl, *surface, 100));
-  const std::vector<std::string> names = {"Clear",  "LoadIdentity", "Translate",
-                                          "Rotate", "Rotate",       "BeginTriangles",
-                                          "End",    "MessagePoint", "Swap"};
+  const std::vector<std::string> names = {
+      "Clear",          "LoadIdentity", "Translate", "Rotate",       "Rotate",
+      "BeginTriangles", "End",          "Flush",     "MessagePoint", "Swap"};
   ASSERT_EQ(gl.calls.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(gl.calls[i].name, names[i]);
 }

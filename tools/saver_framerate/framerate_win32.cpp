@@ -1,10 +1,12 @@
 // Measures frames per second of the saver's own frame sequence (field, polygonising, GL
-// calls, swap) in a 1024x768 window, next to replaying the recorded triangles of the same
-// frames with the same GL calls, so the ratio shows what the surface engine costs on top.
+// calls, swap) in a 1024x768 window, with and without the field computed ahead, next to
+// replaying the recorded triangles of the same frames with the same GL calls: the ratio
+// shows what the surface engine costs on top of the GL.
 //   saver_framerate [N=31] [frames=120]
 #include <GL/gl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -54,10 +56,12 @@ HWND MakeWindow() {
 
 int32_t TimeOf(int frame) { return (frame + 1) * 100; }
 
-double RunSaver(HDC dc, Surface& surface, int frames) {
+// The saver's own frames; `ahead` as the saver draws them (next field while GL renders).
+double RunSaver(HDC dc, Surface& surface, int frames, bool ahead) {
   OpenGlFrame gl{dc, [] { return ProcessPendingMessages(); }};
+  FieldAhead fieldAhead(100);
   const double start = Now();
-  for (int f = 0; f < frames; ++f) DrawFrame(gl, surface, TimeOf(f));
+  for (int f = 0; f < frames; ++f) DrawFrame(gl, surface, TimeOf(f), ahead ? &fieldAhead : nullptr);
   glFinish();
   return Now() - start;
 }
@@ -80,6 +84,7 @@ double RunReplay(HDC dc, const std::vector<std::vector<Op>>& streams, int frames
       }
     }
     glEnd();
+    glFlush();
     ProcessPendingMessages();
     SwapBuffers(dc);
   }
@@ -116,18 +121,22 @@ int Run(int n, int frames) {
     for (const Op& op : s) vertices += op.colour ? 0 : 1;
   }
 
-  RunSaver(dc, *surface, 5);  // warm up both paths
+  RunSaver(dc, *surface, 5, true);  // warm up every path
+  RunSaver(dc, *surface, 5, false);
   RunReplay(dc, streams, 5);
-  double saver = 0, replay = 0;
-  for (int round = 0; round < 2; ++round) {
-    saver += RunSaver(dc, *surface, frames);
-    replay += RunReplay(dc, streams, frames);
+  // Best of several interleaved rounds: on a shared machine the slow rounds measure the
+  // neighbours, the fastest measure us.
+  double saver = 0, inTurns = 0, replay = 0;
+  for (int round = 0; round < 7; ++round) {
+    saver = std::max(saver, frames / RunSaver(dc, *surface, frames, true));
+    inTurns = std::max(inTurns, frames / RunSaver(dc, *surface, frames, false));
+    replay = std::max(replay, frames / RunReplay(dc, streams, frames));
   }
-  const double saverFps = 2 * frames / saver, replayFps = 2 * frames / replay;
   std::printf("N=%d frames=%d triangles/frame=%.0f surface-only=%.2f ms/frame\n", n, frames,
               double(vertices) / 3.0 / frames, 1000.0 * cpu / frames);
-  std::printf("saver %.1f fps, prebuilt arrays %.1f fps, ratio %.1f%%\n", saverFps, replayFps,
-              100.0 * saverFps / replayFps);
+  std::printf(
+      "prebuilt arrays %.1f fps; saver %.1f fps (%.1f%%); field not ahead %.1f fps (%.1f%%)\n",
+      replay, saver, 100.0 * saver / replay, inTurns, 100.0 * inTurns / replay);
   context.Delete();
   DestroyWindow(window);
   return 0;
