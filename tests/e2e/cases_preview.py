@@ -45,8 +45,7 @@ def preview_row(session, row):
         host.wait_end(10)
         preview.wait_end(HOST_END_BOUND, "the preview after its host process ended")
     check(watcher.stop() == {"main": 0}, "a saver window appeared in preview mode")
-    with open(session.settings_path, "rb") as f:
-        check(f.read() == GARBAGE_SETTINGS, "the preview changed the settings file")
+    check(session.read_settings() == GARBAGE_SETTINGS, "the preview changed the settings file")
 
 
 cases("preview", {

@@ -31,9 +31,10 @@ def ending_input(session, action):
     session.xdotool(*action)
     took = saver.wait_end(INPUT_END_BOUND, f"the saver after xdotool {' '.join(action)}")
     print(f"the saver ended {took:.3f} s after xdotool {' '.join(action)}")
-    # The orderly end, whichever handler saw the input.
+    # The orderly end, whichever handler saw the input; the saver only reads its settings.
     flags = session.flags()
     check(flags == {"running": 0, "active": 1}, f"after the saver the flags are {flags}")
+    check(session.read_settings() is None, "the saver created a settings file")
 
 
 cases("exit", {

@@ -48,6 +48,8 @@ def saver_row(session, arguments):
           f"after the saver the flags are {after}, expected running 0 and active 1")
     seen = watcher.stop()
     check(seen == {"main": 1, "preview": 0, "dialog": 0}, f"windows seen: {seen}")
+    check(session.read_settings() == session.written_settings,
+          "the saver changed its settings file")
 
 
 def quick_end_row(session, arguments):
@@ -58,6 +60,7 @@ def quick_end_row(session, arguments):
     saver.wait_end(QUICK_END_BOUND, f"the program started with {arguments}")
     seen = watcher.stop()
     check(seen == {"main": 0, "preview": 0}, f"windows seen: {seen}")
+    check(session.read_settings() == session.written_settings, "the settings file changed")
     flags = session.flags()
     check(flags == {"running": 0, "active": 0}, f"the flags changed to {flags}")
 
@@ -72,8 +75,6 @@ cases("start", {
 
 def dialog_row(session, arguments):
     session.write_settings(TONE_RED)
-    with open(session.settings_path, "rb") as f:
-        settings = f.read()
     session.set_flags(running=0, active=0)
     watcher = session.watch("main", "preview")
     program = session.start_saver(*arguments)
@@ -89,8 +90,8 @@ def dialog_row(session, arguments):
     program.wait_end(QUICK_END_BOUND, "the program after its settings dialog was closed")
     seen = watcher.stop()
     check(seen == {"main": 0, "preview": 0}, f"windows seen beside the dialog: {seen}")
-    with open(session.settings_path, "rb") as f:
-        check(f.read() == settings, "closing the dialog without OK changed the settings file")
+    check(session.read_settings() == session.written_settings,
+          "closing the dialog without OK changed the settings file")
     flags = session.flags()
     check(flags == {"running": 0, "active": 0}, f"the flags changed to {flags}")
 

@@ -127,6 +127,7 @@ class Session:
         self.app_dir = os.path.join(self.dir, "app")
         self.scr = os.path.join(self.app_dir, "purunimo.scr")
         self.settings_path = os.path.join(self.app_dir, "ぷるにも.ini")
+        self.written_settings = None  # what the test last wrote there (None: no file)
 
     # -- set-up and tear-down ----------------------------------------------------------
 
@@ -308,6 +309,15 @@ class Session:
             raw = ("\r\n".join(lines) + "\r\n").encode("cp932")
         with open(self.settings_path, "wb") as f:
             f.write(raw)
+        self.written_settings = raw
+
+    def read_settings(self):
+        """The settings file's bytes, or None when there is none."""
+        try:
+            with open(self.settings_path, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
 
 class Watcher:

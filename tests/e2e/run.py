@@ -3,8 +3,9 @@
 # or lists the cases so that CMake can register them.
 """Runs one end-to-end case. By hand, from a Windows build tree (after `ctest -R e2e.win64.prefix`
 has made the prefix), for instance:
-  python3 SOURCE/tests/e2e/run.py --case exit.key --scr src/purunimo.scr --host tests/e2e/e2e_host.exe
-      --probe tests/e2e/e2e_probe.exe --base-prefix tests/e2e/wineprefix --work /tmp/e2e
+  python3 SOURCE/tests/e2e/run.py --case exit.key --scr src/purunimo.scr
+      --host tests/e2e/e2e_host.exe --probe tests/e2e/e2e_probe.exe
+      --base-prefix tests/e2e/wineprefix --work /tmp/e2e
 The case's folder under --work keeps the programs' logs and the screenshots."""
 import argparse
 import os
