@@ -158,6 +158,9 @@ class Session:
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=",
                         LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
         self.env.pop("LANGUAGE", None)
+        # Mesa's software renderer takes a thread per core for each saver by default; with
+        # many tests at once that starves them all.
+        self.env.setdefault("LP_NUM_THREADS", "2")
         # A persistent server keeps the platform state (the screen-saver flags live in its
         # volatile registry) between the programs of a test; the first program brings up
         # Wine's own services.
