@@ -52,6 +52,20 @@ def saver_row(session, arguments):
           "the saver changed its settings file")
 
 
+@case("start.western_code_page_reads_the_same_file")
+def western_code_page(session):
+    # Code page 1252 cannot spell the file's name or keys; the program still finds the
+    # Shift-JIS file that a Japanese system wrote.
+    acp = session.probe("codepage", locale="C.UTF-8")[0]["acp"]
+    check(acp == 1252, f"the Western locale gives code page {acp}")
+    session.write_settings({"色調": 2})
+    saver = session.start_saver("/s", locale="C.UTF-8")
+    session.wait_saver_window(saver)
+    wait_background(session, screen.BLUE, "the tone of the settings file (blue) on screen")
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press")
+
+
 def quick_end_row(session, arguments):
     session.write_settings(TONE_RED)
     session.set_flags(running=0, active=0)

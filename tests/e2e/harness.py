@@ -60,11 +60,11 @@ def parse_words(line):
 class Program:
     """A Windows program started under Wine; its Unix process lives as long as it does."""
 
-    def __init__(self, session, name, argv, interactive=False):
+    def __init__(self, session, name, argv, interactive=False, env=None):
         self.name = name
         self.log = open(os.path.join(session.dir, f"{name}.log"), "ab")
         # Only helpers that talk to the test get pipes; the saver's output goes to its log.
-        self.proc = subprocess.Popen(["wine", *argv], env=session.env,
+        self.proc = subprocess.Popen(["wine", *argv], env=env or session.env,
                                      stdin=subprocess.PIPE if interactive else subprocess.DEVNULL,
                                      stdout=subprocess.PIPE if interactive else self.log,
                                      stderr=self.log)
@@ -247,8 +247,12 @@ class Session:
 
     # -- programs ------------------------------------------------------------------------
 
-    def start_saver(self, *arguments, name="saver"):
-        return Program(self, name, [self.scr, *arguments])
+    def locale_env(self, locale):
+        """The environment for programs in another Unix locale (another code page than 932)."""
+        return dict(self.env, LANG=locale, LC_ALL=locale) if locale else self.env
+
+    def start_saver(self, *arguments, name="saver", locale=None):
+        return Program(self, name, [self.scr, *arguments], env=self.locale_env(locale))
 
     def start_host(self, width=200, height=150, settings_title=False):
         """A window of another process; returns (program, its handle)."""
@@ -258,11 +262,12 @@ class Session:
         check(line.isdigit(), f"host printed {line!r} instead of its window handle")
         return host, int(line)
 
-    def probe(self, *arguments):
+    def probe(self, *arguments, locale=None):
         # Output goes through a file: Wine's background services may inherit the handles,
         # and a pipe would then not close when the probe ends.
         with tempfile.TemporaryFile(dir=self.dir) as out:
-            code = subprocess.run(["wine", self.args.probe, *arguments], env=self.env,
+            code = subprocess.run(["wine", self.args.probe, *arguments],
+                                  env=self.locale_env(locale),
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                                   timeout=60).returncode
             out.seek(0)

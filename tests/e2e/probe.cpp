@@ -122,11 +122,11 @@ int Watch(int count, wchar_t** aliases) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
-      "       count CAPTION | window HWND | children HWND | close HWND | watch CAPTION...\n"
-      "CAPTION: main, preview, dialog or a literal caption\n");
+  std::fprintf(stderr,
+               "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
+               "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
+               "       watch CAPTION...\n"
+               "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
 }
 
@@ -156,6 +156,8 @@ int main() {
     std::printf("count=%d\n", CountWindows(Caption(argv[2])));
   } else if (command == L"window" && argc == 3) {
     PrintWindow(HandleFrom(argv[2]));
+  } else if (command == L"codepage") {
+    std::printf("acp=%u\n", GetACP());
   } else if (command == L"close" && argc == 3) {
     // What the close box sends.
     std::printf("posted=%d\n", PostMessageW(HandleFrom(argv[2]), WM_CLOSE, 0, 0) ? 1 : 0);
