@@ -63,6 +63,28 @@ def mouse_movement_keeps_running(session):
     end_saver(session, saver)
 
 
+def hostile_settings(session, settings):
+    # A hand-edited file may hold anything; the saver still runs, draws and ends in order.
+    if isinstance(settings, bytes):
+        session.write_settings(raw=settings)
+    else:
+        session.write_settings(settings)
+    saver = run_saver(session)
+    time.sleep(1.0)  # frames follow one another at once: a second is many of them
+    check(saver.running(), "the saver ended by itself")
+    end_saver(session, saver)
+
+
+cases("settings", {
+    "grid_above_capacity": {"グリッドサイズ": 60},
+    "grid_negative": {"グリッドサイズ": -3},
+    "grid_out_of_range_number": {"グリッドサイズ": 40000},
+    "lumps_zero_and_negative": {"こぶの大きさ1": 0, "こぶの大きさ2": -20, "こぶの大きさ3": 1000},
+    "speed_negative": {"レンダリング速度": -300},
+    "binary_junk": bytes(range(256)) * 4,
+}, hostile_settings)
+
+
 @case("exit.close_request_from_outside")
 def close_request(session):
     # Not an input the saver handles, but the process must still end, without a crash.
