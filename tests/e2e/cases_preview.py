@@ -1,6 +1,7 @@
 # Preview cases: the preview window becomes a child of another process's window, takes its
 # size, and its process ends with that window; requests without a usable window end at once.
-from harness import HOST_END_BOUND, QUICK_END_BOUND, START_BOUND, check, wait_for
+from harness import (HOST_END_BOUND, INPUT_END_BOUND, QUICK_END_BOUND, START_BOUND, check,
+                     wait_for)
 from registry import case, cases
 
 WS_CHILD = 0x40000000
@@ -66,3 +67,18 @@ def preview_without_window(session):
         preview = session.start_saver(*arguments)
         preview.wait_end(QUICK_END_BOUND, f"the preview started with {arguments}")
     check(watcher.stop() == {"main": 0}, "a saver window appeared in preview mode")
+
+
+@case("preview.saver_starts_beside_it")
+def saver_beside_preview(session):
+    # The display settings keep their preview running while they start the saver itself.
+    host, hwnd = session.start_host()
+    preview = session.start_saver("/p", str(hwnd), name="preview")
+    preview_child(session, hwnd, preview)
+    saver = session.start_saver("/s")
+    session.wait_saver_window(saver)
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press")
+    check(preview.running(), "the preview ended with the saver")
+    host.send("destroy")
+    preview.wait_end(HOST_END_BOUND, "the preview after its host window was destroyed")
