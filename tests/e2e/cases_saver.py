@@ -142,6 +142,15 @@ cases("screen", {
 }, tone_row)
 
 
+@case("screen.surface_moves")
+def surface_moves(session):
+    saver = run_saver(session)
+    first = set(surface_shot(session, screen.GREEN).lit(screen.GREEN))
+    wait_for("the surface to move", lambda: set(surface_shot(session, screen.GREEN)
+                                                  .lit(screen.GREEN)) != first, 10, 0.3)
+    end_saver(session, saver)
+
+
 def interior_share(shot, background):
     """Lit pixels, and the share of them whose four neighbours are lit too: nearly all on
     a filled surface, few on lines with the background showing between them."""
