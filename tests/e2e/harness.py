@@ -217,6 +217,8 @@ class Session:
                 self.xvfb.kill()
                 self.xvfb.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
+        if os.path.exists(self.scr):
+            os.unlink(self.scr)  # a copy of the build's; the logs and files beside it stay
         return leftovers
 
     def _prefix_processes(self):
