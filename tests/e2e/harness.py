@@ -217,8 +217,10 @@ class Session:
                 self.xvfb.kill()
                 self.xvfb.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
-        if os.path.exists(self.scr):
+        try:
             os.unlink(self.scr)  # a copy of the build's; the logs and files beside it stay
+        except OSError:
+            pass
         return leftovers
 
     def _prefix_processes(self):
