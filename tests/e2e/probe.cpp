@@ -124,6 +124,7 @@ int Watch(int count, wchar_t** aliases) {
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
+               "       find-class CLASS |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
@@ -145,8 +146,9 @@ int main() {
     UINT action = command == L"set-running" ? SPI_SETSCREENSAVERRUNNING : SPI_SETSCREENSAVEACTIVE;
     SystemParametersInfoW(action, std::wcstoul(argv[2], nullptr, 10), nullptr, 0);
     result = Flags();
-  } else if (command == L"find" && argc == 3) {
-    HWND hwnd = FindWindowW(nullptr, Caption(argv[2]));
+  } else if ((command == L"find" || command == L"find-class") && argc == 3) {
+    HWND hwnd =
+        command == L"find" ? FindWindowW(nullptr, Caption(argv[2])) : FindWindowW(argv[2], nullptr);
     if (hwnd == nullptr) {
       std::printf("hwnd=0 exists=0\n");
     } else {
