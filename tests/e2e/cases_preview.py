@@ -22,9 +22,10 @@ def preview_child(session, hwnd, preview):
 
 
 def preview_row(session, row):
-    arguments, host_end = row
+    arguments, host_end, other_bitness = row
     session.write_settings(raw=GARBAGE_SETTINGS)
-    host, hwnd = session.start_host(200, 150)  # not the usual 152 by 112: the size must follow
+    # Not the usual 152 by 112: the size must follow.
+    host, hwnd = session.start_host(200, 150, other_bitness=other_bitness)
     watcher = session.watch("main")
     preview = session.start_saver(*[a.format(hwnd=hwnd) for a in arguments])
     child = preview_child(session, hwnd, preview)
@@ -50,9 +51,11 @@ def preview_row(session, row):
 
 
 cases("preview", {
-    "p_space_host_destroyed": (["/p", "{hwnd}"], "destroy"),
-    "p_upper_host_exits": (["/P", "{hwnd}"], "exit"),
-    "p_colon_host_destroyed": (["/p:{hwnd}"], "destroy"),
+    "p_space_host_destroyed": (["/p", "{hwnd}"], "destroy", False),
+    "p_upper_host_exits": (["/P", "{hwnd}"], "exit", False),
+    "p_colon_host_destroyed": (["/p:{hwnd}"], "destroy", False),
+    "host_of_other_bitness_destroyed": (["/p", "{hwnd}"], "destroy", True),
+    "host_of_other_bitness_exits": (["/p", "{hwnd}"], "exit", True),
 }, preview_row)
 
 

@@ -258,9 +258,11 @@ class Session:
     def start_saver(self, *arguments, name="saver", locale=None):
         return Program(self, name, [self.scr, *arguments], env=self.locale_env(locale))
 
-    def start_host(self, width=200, height=150, settings_title=False):
+    def start_host(self, width=200, height=150, settings_title=False, other_bitness=False):
         """A window of another process; returns (program, its handle)."""
-        argv = [self.args.host] + (["--settings-title"] if settings_title else [])
+        program = self.args.other_host if other_bitness else self.args.host
+        check(program, "no host of the other bitness was given (--other-host)")
+        argv = [program] + (["--settings-title"] if settings_title else [])
         host = Program(self, "host", argv + [str(width), str(height)], interactive=True)
         line = host.read_line(START_BOUND)
         check(line.isdigit(), f"host printed {line!r} instead of its window handle")

@@ -41,6 +41,7 @@ def main():
     parser.add_argument("--case")
     parser.add_argument("--scr", help="the saver to test")
     parser.add_argument("--host", help="the preview host helper")
+    parser.add_argument("--other-host", help="the preview host built for the other bitness")
     parser.add_argument("--probe", help="the platform state probe")
     parser.add_argument("--base-prefix", help="the Wine prefix each run copies")
     parser.add_argument("--work", help="folder for the runs' files")
@@ -53,8 +54,8 @@ def main():
     for name in ("scr", "host", "probe", "base_prefix", "work"):
         if not getattr(args, name):
             parser.error(f"--{name.replace('_', '-')} is required")
-    for path in (args.scr, args.host, args.probe):
-        if not os.path.isfile(path):
+    for path in (args.scr, args.host, args.other_host, args.probe):
+        if path and not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1
     signal.signal(signal.SIGALRM, give_up)
