@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <vector>
 
 #include "saver/frame_loop.h"
 #include "surface/surface.h"
@@ -24,48 +25,81 @@ concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
   gl.Swap();
 };
 
-// The field of the next frame, computed while the renderer still draws the current one:
-// the processor and the renderer then work side by side instead of taking turns. The
-// triangles drawn are the same as without it.
-class FieldAhead {
+// The next frame worked out while the renderer still draws the current one: lump motion,
+// field pass and polygonising pass go into a stream, which the next frame sends inside its
+// batch. The processor and the renderer then work side by side instead of taking turns;
+// the calls that reach the GL are the same as without it.
+class FrameAhead {
  public:
-  explicit FieldAhead(int16_t renderSpeed) : renderSpeed_(renderSpeed) {}
+  explicit FrameAhead(int16_t renderSpeed) : renderSpeed_(renderSpeed) {}
+
   bool Holds(int32_t T) const { return ready_ && preparedFor_ == T; }
   int32_t Next(int32_t T) const { return AdvanceTime(T, renderSpeed_); }
-  void Prepared(int32_t T) {
+
+  void Prepare(Surface& surface, int32_t T) {
+    surface.ComputeFrame(T);
+    stream_.clear();
+    Recorder recorder{stream_};
+    surface.PolygonisingPass(recorder);
     ready_ = true;
     preparedFor_ = T;
   }
 
+  template <VertexSink S>
+  void Send(S& sink) const {
+    for (const Call& call : stream_) {
+      if (call.colour) {
+        sink.Colour(call.x, call.y, call.z);
+      } else {
+        sink.Vertex(call.x, call.y, call.z);
+      }
+    }
+  }
+
  private:
+  struct Call {
+    float x, y, z;
+    bool colour;
+  };
+  struct Recorder {
+    std::vector<Call>& calls;
+    void Colour(float r, float g, float b) { calls.push_back({r, g, b, true}); }
+    void Vertex(float x, float y, float z) { calls.push_back({x, y, z, false}); }
+  };
+
   int16_t renderSpeed_;
   bool ready_ = false;
   int32_t preparedFor_ = 0;
+  std::vector<Call> stream_;  // keeps its capacity from frame to frame
 };
 
 // Draws the frame for animation time T (glDraw). Returns false when the message point
 // ended the saver: then nothing more is drawn and the buffers are not swapped. With
-// `ahead`, the field of the following frame is computed after the message point, before
-// the swap waits for the renderer.
+// `ahead`, the following frame is prepared after the message point, before the swap waits
+// for the renderer.
 template <FrameGl G>
-bool DrawFrame(G& gl, Surface& surface, int32_t T, FieldAhead* ahead = nullptr) {
+bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
   gl.Clear();
   gl.LoadIdentity();
   gl.Translate(0.0f, 0.0f, -2.5f);
   const ViewRotation view = ViewAngles(T);
   gl.Rotate(view.aboutY, 0.0f, 1.0f, 0.0f);
   gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
-  if (!ahead || !ahead->Holds(T)) surface.ComputeFrame(T);
+  if (ahead) {
+    if (!ahead->Holds(T)) ahead->Prepare(surface, T);
+  } else {
+    surface.ComputeFrame(T);
+  }
   gl.BeginTriangles();
-  surface.PolygonisingPass(gl);
+  if (ahead) {
+    ahead->Send(gl);
+  } else {
+    surface.PolygonisingPass(gl);
+  }
   gl.End();
   gl.Flush();
   if (!gl.MessagePoint()) return false;
-  if (ahead) {
-    const int32_t next = ahead->Next(T);
-    surface.ComputeFrame(next);
-    ahead->Prepared(next);
-  }
+  if (ahead) ahead->Prepare(surface, ahead->Next(T));
   gl.Swap();
   return true;
 }

@@ -38,7 +38,7 @@ SaverWindow::SaverWindow(std::wstring arguments, SystemCalls& system)
     : arguments_(std::move(arguments)),
       system_(system),
       surface_(Surface::Create()),
-      fieldAhead_(TheSettings().RenderSpeed) {}
+      frameAhead_(TheSettings().RenderSpeed) {}
 
 SaverWindow::~SaverWindow() {
   // Unload before the members go: Form's destructor would be too late for OnUnload.
@@ -131,7 +131,7 @@ bool SaverWindow::MessagePoint() {
 
 bool SaverWindow::DrawFrame(int32_t T) {
   OpenGlFrame gl{dc_, [this] { return MessagePoint(); }};
-  return purunimo::DrawFrame(gl, *surface_, T, &fieldAhead_);
+  return purunimo::DrawFrame(gl, *surface_, T, &frameAhead_);
 }
 
 void SaverWindow::RestoreSystemState() {

@@ -63,7 +63,7 @@ class SaverWindow : public Form {
   std::wstring arguments_;
   SystemCalls& system_;
   std::unique_ptr<Surface> surface_;
-  FieldAhead fieldAhead_;
+  FrameAhead frameAhead_;
   GlContext context_;
   FrameLoop loop_;
   HDC dc_ = nullptr;

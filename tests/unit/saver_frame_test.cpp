@@ -110,7 +110,7 @@ TEST(SaverFrame, RotationAnglesFollowTheTime) {
 
 TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   auto surface = MakeSurface(1, 5);
-  FieldAhead ahead(100);
+  FrameAhead ahead(100);
   RecordingGl gl;
   gl.keepGoing = false;
   EXPECT_FALSE(DrawFrame(gl, *surface, 100, &ahead));
@@ -119,7 +119,7 @@ TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   EXPECT_FALSE(ahead.Holds(200));  // nothing is computed for a frame that will not come
 }
 
-TEST(SaverFrame, FieldComputedAheadDrawsTheSameFrames) {
+TEST(SaverFrame, FramePreparedAheadDrawsTheSameFrames) {
   // The loop's own sequence of times, across the 32-bit wrap and with a backwards speed too.
   struct Case {
     int16_t speed;
@@ -130,7 +130,7 @@ TEST(SaverFrame, FieldComputedAheadDrawsTheSameFrames) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " start " << c.start);
     auto plain = MakeSurface(2, 16);
     auto piped = MakeSurface(2, 16);
-    FieldAhead ahead(c.speed);
+    FrameAhead ahead(c.speed);
     int32_t t = c.start;
     for (int frame = 0; frame < 4; ++frame) {
       t = AdvanceTime(t, c.speed);
@@ -143,11 +143,11 @@ TEST(SaverFrame, FieldComputedAheadDrawsTheSameFrames) {
   }
 }
 
-TEST(SaverFrame, FieldAheadForAnotherTimeIsNotUsed) {
-  // Should the time not be the expected next one, the frame computes its own field.
+TEST(SaverFrame, FrameAheadForAnotherTimeIsNotUsed) {
+  // Should the time not be the expected next one, the frame works out its own triangles.
   auto plain = MakeSurface(0, 12);
   auto piped = MakeSurface(0, 12);
-  FieldAhead ahead(100);
+  FrameAhead ahead(100);
   RecordingGl warmUp, expected, actual;
   DrawFrame(warmUp, *piped, 100, &ahead);  // prepares 200
   DrawFrame(expected, *plain, 5000);

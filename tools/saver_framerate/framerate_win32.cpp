@@ -1,5 +1,5 @@
 // Measures frames per second of the saver's own frame sequence (field, polygonising, GL
-// calls, swap) in a 1024x768 window, with and without the field computed ahead, next to
+// calls, swap) in a 1024x768 window, with and without the next frame prepared ahead, next to
 // replaying the recorded triangles of the same frames with the same GL calls: the ratio
 // shows what the surface engine costs on top of the GL.
 //   saver_framerate [N=31] [frames=120]
@@ -56,40 +56,52 @@ HWND MakeWindow() {
 
 int32_t TimeOf(int frame) { return (frame + 1) * 100; }
 
-// The saver's own frames; `ahead` as the saver draws them (next field while GL renders).
-double RunSaver(HDC dc, Surface& surface, int frames, bool ahead) {
+// One frame of the saver's own sequence, timed to the end of its rendering; `ahead` as
+// the saver draws (next frame prepared while GL renders).
+double SaverFrame(HDC dc, Surface& surface, int frame, FrameAhead* ahead) {
   OpenGlFrame gl{dc, [] { return ProcessPendingMessages(); }};
-  FieldAhead fieldAhead(100);
   const double start = Now();
-  for (int f = 0; f < frames; ++f) DrawFrame(gl, surface, TimeOf(f), ahead ? &fieldAhead : nullptr);
+  DrawFrame(gl, surface, TimeOf(frame), ahead);
   glFinish();
   return Now() - start;
 }
 
-double RunReplay(HDC dc, const std::vector<std::vector<Op>>& streams, int frames) {
+// The same GL calls with the triangles taken from an array.
+double ReplayFrame(HDC dc, const std::vector<Op>& stream, int frame) {
   const double start = Now();
-  for (int f = 0; f < frames; ++f) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -2.5f);
-    const ViewRotation view = ViewAngles(TimeOf(f));
-    glRotatef(view.aboutY, 0.0f, 1.0f, 0.0f);
-    glRotatef(view.aboutX, 1.0f, 0.0f, 0.0f);
-    glBegin(GL_TRIANGLES);
-    for (const Op& op : streams[size_t(f)]) {
-      if (op.colour) {
-        glColor3f(op.x, op.y, op.z);
-      } else {
-        glVertex3f(op.x, op.y, op.z);
-      }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(0.0f, 0.0f, -2.5f);
+  const ViewRotation view = ViewAngles(TimeOf(frame));
+  glRotatef(view.aboutY, 0.0f, 1.0f, 0.0f);
+  glRotatef(view.aboutX, 1.0f, 0.0f, 0.0f);
+  glBegin(GL_TRIANGLES);
+  for (const Op& op : stream) {
+    if (op.colour) {
+      glColor3f(op.x, op.y, op.z);
+    } else {
+      glVertex3f(op.x, op.y, op.z);
     }
-    glEnd();
-    glFlush();
-    ProcessPendingMessages();
-    SwapBuffers(dc);
   }
+  glEnd();
+  glFlush();
+  ProcessPendingMessages();
+  SwapBuffers(dc);
   glFinish();
   return Now() - start;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::unique_ptr<Surface> MakeSurface(int n) {
+  auto surface = Surface::Create();
+  surface->LoadTables();
+  surface->SetUp(0.30f, 0.22f, 0.25f, 1, n);
+  surface->InitGrid();
+  return surface;
 }
 
 int Run(int n, int frames) {
@@ -103,10 +115,8 @@ int Run(int n, int frames) {
   }
   SetFixedGlState(1, false);
   SetViewportAndProjection(kWidth, kHeight);
-  auto surface = Surface::Create();
-  surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, 1, n);
-  surface->InitGrid();
+  auto surface = MakeSurface(n);
+  auto inTurnsSurface = MakeSurface(n);
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;
@@ -121,22 +131,25 @@ int Run(int n, int frames) {
     for (const Op& op : s) vertices += op.colour ? 0 : 1;
   }
 
-  RunSaver(dc, *surface, 5, true);  // warm up every path
-  RunSaver(dc, *surface, 5, false);
-  RunReplay(dc, streams, 5);
-  // Best of several interleaved rounds: on a shared machine the slow rounds measure the
-  // neighbours, the fastest measure us.
-  double saver = 0, inTurns = 0, replay = 0;
-  for (int round = 0; round < 7; ++round) {
-    saver = std::max(saver, frames / RunSaver(dc, *surface, frames, true));
-    inTurns = std::max(inTurns, frames / RunSaver(dc, *surface, frames, false));
-    replay = std::max(replay, frames / RunReplay(dc, streams, frames));
+  // The three kinds take turns frame by frame, so a busy neighbour slows them alike; the
+  // median frame time of each kind is its figure.
+  FrameAhead ahead(100);
+  std::vector<double> saver, inTurns, replay;
+  for (int round = 0; round < 3; ++round) {
+    for (int f = 0; f < frames; ++f) {
+      saver.push_back(SaverFrame(dc, *surface, f, &ahead));
+      inTurns.push_back(SaverFrame(dc, *inTurnsSurface, f, nullptr));
+      replay.push_back(ReplayFrame(dc, streams[size_t(f)], f));
+    }
   }
+  const double saverFps = 1.0 / Median(saver), inTurnsFps = 1.0 / Median(inTurns);
+  const double replayFps = 1.0 / Median(replay);
   std::printf("N=%d frames=%d triangles/frame=%.0f surface-only=%.2f ms/frame\n", n, frames,
               double(vertices) / 3.0 / frames, 1000.0 * cpu / frames);
   std::printf(
-      "prebuilt arrays %.1f fps; saver %.1f fps (%.1f%%); field not ahead %.1f fps (%.1f%%)\n",
-      replay, saver, 100.0 * saver / replay, inTurns, 100.0 * inTurns / replay);
+      "prebuilt arrays %.1f fps; saver %.1f fps (%.1f%%); not prepared ahead %.1f fps (%.1f%%)\n",
+      replayFps, saverFps, 100.0 * saverFps / replayFps, inTurnsFps,
+      100.0 * inTurnsFps / replayFps);
   context.Delete();
   DestroyWindow(window);
   return 0;
