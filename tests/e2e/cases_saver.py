@@ -1,6 +1,7 @@
 # Saver cases: what ends it (every key and button, never mouse movement) and what its
 # frames look like on screen (tone background, shaded surface, wireframe, empty lattice).
 import os
+import subprocess
 import time
 
 import screen
@@ -83,6 +84,33 @@ cases("settings", {
     "speed_negative": {"レンダリング速度": -300},
     "binary_junk": bytes(range(256)) * 4,
 }, hostile_settings)
+
+
+def x_focus(session):
+    return subprocess.run(["xdotool", "getwindowfocus"], env=session.env, capture_output=True,
+                          timeout=30).stdout.strip()
+
+
+@case("exit.key_after_the_focus_returns")
+def key_after_focus_returns(session):
+    # Another window takes the focus (and the saver's activation) and gives it back; the
+    # saver runs on throughout and still ends on a key.
+    session.set_flags(running=0, active=0)
+    saver = run_saver(session)
+    found = subprocess.run(["xdotool", "search", "--name", "^Purunimo_Main$"], env=session.env,
+                           capture_output=True, timeout=30).stdout.split()
+    check(len(found) == 1, f"xdotool finds {len(found)} saver windows")
+    saver_x_window = found[0]
+    wait_for("the saver to have the focus", lambda: x_focus(session) == saver_x_window, 10)
+    session.start_host(300, 200)
+    wait_for("the host to take the focus", lambda: x_focus(session) != saver_x_window, 10)
+    check(saver.running(), "the saver ended when another window took the focus")
+    session.probe("activate", str(session.find("main")["hwnd"]))
+    session.xdotool("windowfocus", "--sync", saver_x_window.decode())
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press with the focus back")
+    flags = session.flags()
+    check(flags == {"running": 0, "active": 1}, f"after the saver the flags are {flags}")
 
 
 @case("exit.close_request_from_outside")

@@ -124,7 +124,7 @@ int Watch(int count, wchar_t** aliases) {
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
-               "       find-class CLASS |\n"
+               "       find-class CLASS | activate HWND |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
@@ -158,6 +158,8 @@ int main() {
     std::printf("count=%d\n", CountWindows(Caption(argv[2])));
   } else if (command == L"window" && argc == 3) {
     PrintWindow(HandleFrom(argv[2]));
+  } else if (command == L"activate" && argc == 3) {
+    std::printf("activated=%d\n", SetForegroundWindow(HandleFrom(argv[2])) ? 1 : 0);
   } else if (command == L"codepage") {
     std::printf("acp=%u\n", GetACP());
   } else if (command == L"close" && argc == 3) {
