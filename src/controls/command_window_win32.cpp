@@ -13,46 +13,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"Purunimo_Command";
 constexpr UINT_PTR kHoverTimer = 1;
 
-bool RegisterCommandClass(WNDPROC proc) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
-  return RegisterClassExW(&wc) != 0;
-}
-
 }  // namespace
-
-struct CommandWindowProc {
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* self = static_cast<CommandWindow*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        return DefWindowProcW(window, message, wParam, lParam);
-      }
-      auto* self = reinterpret_cast<CommandWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (!self) return DefWindowProcW(window, message, wParam, lParam);
-      if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-      }
-      return self->Dispatch(message, wParam, lParam);
-    } catch (...) {
-      DebugNote("purunimo: an exception reached the button's window procedure and was dropped");
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
-  }
-};
 
 CommandWindow::CommandWindow(ButtonPictures pictures)
     : pictures_(std::move(pictures)), command_(*this) {}
@@ -60,7 +21,8 @@ CommandWindow::CommandWindow(ButtonPictures pictures)
 CommandWindow::~CommandWindow() { Destroy(); }
 
 bool CommandWindow::Create(HWND parent, int id, const PropertyBag& bag, RECT pixels) {
-  if (window_ || !RegisterCommandClass(&CommandWindowProc::Proc)) return false;
+  if (window_ || !RegisterObjectWindowClass(kClassName, &ObjectWindowProc<CommandWindow>::Proc))
+    return false;
   id_ = id;
   CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_TABSTOP, pixels.left, pixels.top, 0, 0, parent,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),

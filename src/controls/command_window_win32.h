@@ -11,6 +11,7 @@
 #include "controls/button_pictures_win32.h"
 #include "controls/command.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/object_window.h"
 
 namespace purunimo {
 
@@ -43,7 +44,8 @@ class CommandWindow : private ButtonHost {
   const PixelRect& CaptionPlace() const { return captionPlace_; }
 
  private:
-  friend struct CommandWindowProc;
+  template <class>
+  friend struct ObjectWindowProc;
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void OnSize(int width, int height);
   void OnPaint();

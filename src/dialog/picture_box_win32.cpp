@@ -8,46 +8,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"Purunimo_PictureBox";
 
-bool RegisterPictureBoxClass(WNDPROC proc) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kClassName;
-  return RegisterClassExW(&wc) != 0;
-}
-
 }  // namespace
-
-struct PictureBoxProc {
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* self = static_cast<PictureBox*>(
-            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        return DefWindowProcW(window, message, wParam, lParam);
-      }
-      auto* self = reinterpret_cast<PictureBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (!self) return DefWindowProcW(window, message, wParam, lParam);
-      if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-      }
-      return self->Dispatch(message, wParam, lParam);
-    } catch (...) {
-      DebugNote("purunimo: an exception reached a picture box's window procedure and was dropped");
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
-  }
-};
 
 PictureBox::~PictureBox() {
   if (window_) DestroyWindow(window_);
@@ -59,7 +20,8 @@ PictureBox::~PictureBox() {
 
 bool PictureBox::Create(HWND parent, RECT pixels, bool sunkenBorder, COLORREF background,
                         Handlers handlers) {
-  if (window_ || !RegisterPictureBoxClass(&PictureBoxProc::Proc)) return false;
+  if (window_ || !RegisterObjectWindowClass(kClassName, &ObjectWindowProc<PictureBox>::Proc))
+    return false;
   handlers_ = std::move(handlers);
   CreateWindowExW(sunkenBorder ? WS_EX_CLIENTEDGE : 0, kClassName, L"",
                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, pixels.left, pixels.top,

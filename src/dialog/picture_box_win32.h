@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/win32/gdi.h"
+#include "platform/win32/object_window.h"
 
 namespace purunimo {
 
@@ -42,7 +43,8 @@ class PictureBox {
   void PaintTo(HDC dc) const;
 
  private:
-  friend struct PictureBoxProc;
+  template <class>
+  friend struct ObjectWindowProc;
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND window_ = nullptr;
