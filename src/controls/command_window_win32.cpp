@@ -159,7 +159,7 @@ ControlSize CommandWindow::Size() const {
   RECT client{0, 0, 0, 0};
   if (window_) GetClientRect(window_, &client);
   const double w = client.right, h = client.bottom;
-  return {w * kButtonTwipsPerPixel, h * kButtonTwipsPerPixel, w, h};
+  return {w * kTwipsPerPixel, h * kTwipsPerPixel, w, h};
 }
 
 FontRef CommandWindow::AmbientFont() const {

@@ -71,7 +71,7 @@ std::string SixDigitHex(int64_t value) {
 }  // namespace
 
 int32_t TwipsToFacePixels(double twips) {
-  return static_cast<int32_t>(std::nearbyint(twips / kButtonTwipsPerPixel));
+  return static_cast<int32_t>(std::nearbyint(twips / kTwipsPerPixel));
 }
 
 bool StoreInt16(double value, int16_t& target) {

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/units.h"
+
 namespace purunimo {
 
-inline constexpr int kButtonTwipsPerPixel = 15;
 inline constexpr int16_t kCaptionHeightTwips = 195;
 
 // Twips to pixels, rounded to nearest, ties to even.

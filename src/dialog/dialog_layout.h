@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace purunimo {
+#include "common/units.h"
 
-inline constexpr int32_t kTwipsPerPixel = 15;
+namespace purunimo {
 
 inline constexpr std::string_view kDialogName = "Purunimo_P";
 // Also the marker the single-instance test looks for: keep these exact characters.
