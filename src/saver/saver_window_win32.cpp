@@ -6,6 +6,7 @@
 
 #include "platform/win32/messages.h"
 #include "platform/win32/text.h"
+#include "saver/float_traps_win32.h"
 #include "saver/frame_drawer.h"
 #include "saver/gl_frame_win32.h"
 #include "saver/gl_state_win32.h"
@@ -130,6 +131,7 @@ bool SaverWindow::MessagePoint() {
 }
 
 bool SaverWindow::DrawFrame(int32_t T) {
+  MaskFloatingPointTraps();
   OpenGlFrame gl{dc_, [this] { return MessagePoint(); }};
   return purunimo::DrawFrame(gl, *surface_, T, &frameAhead_);
 }
