@@ -91,6 +91,11 @@ bool SettingsDialog::Open() {
   spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   spec.background = ToColorRef(Control(PicC).background);
   spec.icon = pictures_.icon;
+  // Created where the load sequence puts it, so that it never exists anywhere else.
+  const DialogPlacement place =
+      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  spec.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
+                 place.pixels.top + place.pixels.height};
   if (!Form::Load(spec)) return false;
   if (owner_) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   if (pictures_.icon)

@@ -100,8 +100,10 @@ bool Form::Load(const FormSpec& spec) {
   if (!RegisterFormClass(spec)) return false;
   SetBackColor(spec.background);
   const std::wstring caption = Widen(spec.caption);
-  CreateWindowExW(spec.exStyle, spec.className, caption.c_str(), spec.style, 0, 0, 0, 0, nullptr,
-                  nullptr, GetModuleHandleW(nullptr), this);
+  const RECT& r = spec.bounds;
+  CreateWindowExW(spec.exStyle, spec.className, caption.c_str(), spec.style, r.left, r.top,
+                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr),
+                  this);
   if (!window_) return false;
   OnLoad();
   return true;

@@ -24,6 +24,9 @@ struct FormSpec {
   UINT classStyle = 0;
   COLORREF background = RGB(128, 128, 128);
   HICON icon = nullptr;
+  // Where the window is created, in screen pixels; empty: at (0, 0) with no size, for
+  // windows that place themselves while they load.
+  RECT bounds{};
 };
 
 class Form {
