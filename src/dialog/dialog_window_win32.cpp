@@ -85,18 +85,18 @@ bool SettingsDialog::Open() {
   // unlike a tool window it keeps the ordinary caption with its minimise box.
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
-  FormSpec spec;
-  spec.className = kClassName;
-  spec.caption = std::string(kDialogCaption);
-  spec.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  spec.background = ToColorRef(Control(PicC).background);
-  spec.icon = pictures_.icon;
+  FormDesign design;
+  design.className = kClassName;
+  design.caption = std::string(kDialogCaption);
+  design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  design.background = ToColorRef(Control(PicC).background);
+  design.icon = pictures_.icon;
   // Created where the load sequence puts it, so that it never exists anywhere else.
   const DialogPlacement place =
       PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  spec.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
+  design.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
                  place.pixels.top + place.pixels.height};
-  if (!Form::Load(spec)) return false;
+  if (!Form::Load(design)) return false;
   if (owner_) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   if (pictures_.icon)
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(pictures_.icon));

@@ -48,16 +48,16 @@ SaverWindow::~SaverWindow() {
 }
 
 bool SaverWindow::Open() {
-  FormSpec spec;
-  spec.className = kSaverClassName;
-  spec.caption = kSaverCaption;
-  spec.style = WS_POPUP;
+  FormDesign design;
+  design.className = kSaverClassName;
+  design.caption = kSaverCaption;
+  design.style = WS_POPUP;
   // Not in the task bar; topmost from the start, so that nobody (the task bar, a test looking
   // at the window) sees it shown and not yet above the rest before Load makes it topmost.
-  spec.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-  spec.classStyle = CS_OWNDC;  // one device context for the window's whole life
-  spec.background = RGB(128, 128, 128);
-  if (!Load(spec)) return false;
+  design.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  design.classStyle = CS_OWNDC;  // one device context for the window's whole life
+  design.background = RGB(128, 128, 128);
+  if (!Load(design)) return false;
   return !loadFailed_ && Handle() != nullptr;
 }
 

@@ -29,13 +29,13 @@ bool PreviewWindow::Open(HWND target, HINSTANCE pictures) {
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
 
-  FormSpec spec;
-  spec.className = kPreviewClassName;
-  spec.caption = kPreviewCaption;
-  spec.style = WS_POPUP;
-  spec.exStyle = WS_EX_TOOLWINDOW;
-  spec.background = RGB(0, 0, 255);
-  if (!Load(spec)) return false;
+  FormDesign design;
+  design.className = kPreviewClassName;
+  design.caption = kPreviewCaption;
+  design.style = WS_POPUP;
+  design.exStyle = WS_EX_TOOLWINDOW;
+  design.background = RGB(0, 0, 255);
+  if (!Load(design)) return false;
   Img_Prev.LoadPicture(pictures, IDB_PREVIEW);  // a missing picture leaves just the blue background
 
   // A child must not keep WS_POPUP: the two together make a window the platform treats as

@@ -34,16 +34,16 @@ class EventForm : public Form {
   void OnGone() override { events.push_back("Gone"); }
 };
 
-FormSpec Spec() {
-  FormSpec spec;
-  spec.className = L"PurunimoToolkitTest";
-  spec.caption = "ぷるにも toolkit";
-  return spec;
+FormDesign TestDesign() {
+  FormDesign design;
+  design.className = L"PurunimoToolkitTest";
+  design.caption = "ぷるにも toolkit";
+  return design;
 }
 
 TEST_F(SaverToolkit, MessagesBecomeEvents) {
   EventForm form;
-  ASSERT_TRUE(form.Load(Spec()));
+  ASSERT_TRUE(form.Load(TestDesign()));
   HWND w = form.Handle();
   wchar_t caption[32] = {};
   GetWindowTextW(w, caption, 32);
@@ -81,7 +81,7 @@ TEST_F(SaverToolkit, MessagesBecomeEvents) {
 
 TEST_F(SaverToolkit, ExceptionStopsAtTheWindowProcedure) {
   EventForm form;
-  ASSERT_TRUE(form.Load(Spec()));
+  ASSERT_TRUE(form.Load(TestDesign()));
   form.throwOnKey = true;
   SendMessageW(form.Handle(), WM_KEYDOWN, 'B', 0);  // must not unwind into the platform
   EXPECT_TRUE(IsWindow(form.Handle()));
@@ -94,7 +94,7 @@ TEST_F(SaverToolkit, FormGoneBeforeItsWindowLeavesNoDanglingWindow) {
   HWND w = nullptr;
   {
     EventForm form;
-    ASSERT_TRUE(form.Load(Spec()));
+    ASSERT_TRUE(form.Load(TestDesign()));
     w = form.Handle();
   }
   EXPECT_FALSE(IsWindow(w));

@@ -51,19 +51,19 @@ struct FormWindowProc {
 
 namespace {
 
-bool RegisterFormClass(const FormSpec& spec) {
+bool RegisterFormClass(const FormDesign& design) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, spec.className, &existing)) return true;
+  if (GetClassInfoExW(instance, design.className, &existing)) return true;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.style = spec.classStyle;
+  wc.style = design.classStyle;
   wc.lpfnWndProc = &FormWindowProc::Proc;
   wc.hInstance = instance;
-  wc.hIcon = spec.icon;
+  wc.hIcon = design.icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = spec.className;
+  wc.lpszClassName = design.className;
   return RegisterClassExW(&wc) != 0;
 }
 
@@ -96,12 +96,12 @@ Form::~Form() {
   if (window_) DestroyWindow(window_);
 }
 
-bool Form::Load(const FormSpec& spec) {
-  if (!RegisterFormClass(spec)) return false;
-  SetBackColor(spec.background);
-  const std::wstring caption = Widen(spec.caption);
-  const RECT& r = spec.bounds;
-  CreateWindowExW(spec.exStyle, spec.className, caption.c_str(), spec.style, r.left, r.top,
+bool Form::Load(const FormDesign& design) {
+  if (!RegisterFormClass(design)) return false;
+  SetBackColor(design.background);
+  const std::wstring caption = Widen(design.caption);
+  const RECT& r = design.bounds;
+  CreateWindowExW(design.exStyle, design.className, caption.c_str(), design.style, r.left, r.top,
                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr),
                   this);
   if (!window_) return false;

@@ -16,7 +16,7 @@ enum : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 // Mouse buttons as MouseDown reports them.
 enum : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4, kXButton1 = 8, kXButton2 = 16 };
 
-struct FormSpec {
+struct FormDesign {
   const wchar_t* className = L"";
   std::string caption;  // UTF-8
   DWORD style = WS_POPUP;
@@ -37,7 +37,7 @@ class Form {
   virtual ~Form();
 
   // Creates the window hidden and raises Load. False when the window could not be created.
-  bool Load(const FormSpec& spec);
+  bool Load(const FormDesign& design);
   // Destroys the window (raising Unload); nothing happens when it is already gone.
   void Unload();
 
