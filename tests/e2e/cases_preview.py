@@ -15,7 +15,9 @@ GARBAGE_SETTINGS = ("[Section]\r\n色調=9\r\nグリッドサイズ=40000\r\nこ
 def preview_child(session, hwnd, preview):
     def placed():
         check(preview.running(), "the preview ended before it was placed")
-        found = [w for w in session.children(hwnd) if w["title"] == "Preview_Window"]
+        # Shown only once it is a child in its place, so wait for that, not just for the link.
+        found = [w for w in session.children(hwnd)
+                 if w["title"] == "Preview_Window" and w["visible"]]
         return found[0] if found else None
 
     return wait_for("the preview window inside the host", placed, START_BOUND, interval=0.1)
