@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dialog/dialog_layout.h"
 #include "platform/win32/text.h"
 #include "saver/saver_window_win32.h"
 #include "settings/profile_win32.h"
@@ -17,8 +18,6 @@
 
 namespace purunimo {
 namespace {
-
-constexpr char kDialogCaption[] = "ぷるにもの設定";
 
 int EndNow(SystemCalls& system) {
   system.EndProcess(0);
