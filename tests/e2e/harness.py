@@ -146,6 +146,11 @@ class Session:
         return False
 
     def _start(self):
+        if os.path.isdir(self.dir):
+            # A run killed in the middle may have left a folder immutable (the read-only
+            # folder case); lift that first, or nothing could remove it, ever.
+            subprocess.run(["chattr", "-R", "-i", self.dir], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30, check=False)
         shutil.rmtree(self.dir, ignore_errors=True)
         os.makedirs(self.app_dir)
         shutil.copy2(self.args.scr, self.scr)
