@@ -88,17 +88,8 @@ LRESULT CommandWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CommandWindow::OnSize(int width, int height) {
   // A new retained image of the new size; the face drawn by Resize fills it.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  image_.Reset(width > 0 && height > 0
-                   ? CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)
-                   : nullptr);
+  image_.Reset(width > 0 && height > 0 ? CreateTopDownDib(width, height, &bits) : nullptr);
   imageBits_ = image_ ? static_cast<uint32_t*>(bits) : nullptr;
   imageSize_ = image_ ? SIZE{width, height} : SIZE{0, 0};
   command_.Resize();

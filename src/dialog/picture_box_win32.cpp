@@ -31,16 +31,9 @@ bool PictureBox::Create(HWND parent, RECT pixels, bool sunkenBorder, COLORREF ba
 
   RECT client{0, 0, 0, 0};
   GetClientRect(window_, &client);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;  // top-down, so row y is bits_ + y * width
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   if (client.right > 0 && client.bottom > 0) {
-    surface_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    surface_.Reset(CreateTopDownDib(client.right, client.bottom, &bits));
   }
   if (!surface_) return true;  // a box without a surface still shows its controls
   bits_ = static_cast<uint32_t*>(bits);

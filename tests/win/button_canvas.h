@@ -14,15 +14,8 @@ namespace purunimo::testing {
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill = RGB(0, 0, 0)) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bitmap_.Reset(CreateTopDownDib(width, height, &bits));
     bits_ = static_cast<uint32_t*>(bits);
     dc_ = CreateCompatibleDC(nullptr);
     previous_ = SelectObject(dc_, bitmap_.Get());
@@ -63,15 +56,8 @@ inline int Blue(uint32_t c) { return int(c & 0xFF); }
 
 // A 24-bit 64x25 picture whose pixel (x, y) has the colour colourAt(x, y) (0x00RRGGBB).
 inline Bitmap MakePicture(const std::function<uint32_t(int, int)>& colourAt) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 64;
-  info.bmiHeader.biHeight = -25;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  Bitmap picture(CreateTopDownDib(64, 25, &bits, 24));
   auto* bytes = static_cast<uint8_t*>(bits);
   const int stride = (64 * 3 + 3) & ~3;
   for (int y = 0; y < 25; ++y) {

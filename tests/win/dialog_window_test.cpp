@@ -28,15 +28,8 @@ constexpr uint32_t kMarkOnColour = 0x0AC80A;
 uint32_t StripColour(int x, int y) { return Rgb(x % 256, y * 10, 100 + x / 256); }
 
 Bitmap Picture(int width, int height, const std::function<uint32_t(int, int)>& colourAt) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  Bitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  Bitmap picture(CreateTopDownDib(width, height, &bits));
   auto* pixels = static_cast<uint32_t*>(bits);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) pixels[y * width + x] = colourAt(x, y);

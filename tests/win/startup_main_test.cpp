@@ -119,14 +119,8 @@ TEST_F(StartupPreview, PaintsThePictureOverBlue) {
   HWND host = MakeHost(L"preview box", 200, 150);
   PreviewWindow preview;
   ASSERT_TRUE(preview.Open(host, program));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = 200;
-  info.bmiHeader.biHeight = -150;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  Bitmap canvas(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  Bitmap canvas(CreateTopDownDib(200, 150, &bits));
   ASSERT_TRUE(canvas);
   MemoryDC dc(nullptr);
   {

@@ -98,4 +98,18 @@ class PaintScope {
   HDC dc_ = nullptr;
 };
 
+// A top-down DIB section (row y starts at y * width pixels), 32 bits a pixel
+// (0x00RRGGBB) unless told otherwise; `bits` receives its pixel memory. Null on failure.
+inline HBITMAP CreateTopDownDib(int width, int height, void** bits, WORD bitCount = 32) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = bitCount;
+  info.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 }  // namespace purunimo
