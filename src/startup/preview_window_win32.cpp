@@ -24,10 +24,7 @@ PreviewWindow::~PreviewWindow() { Unload(); }
 bool PreviewWindow::Open(HWND target, HINSTANCE pictures) {
   if (!target || !IsWindow(target)) return false;
   target_ = target;
-  RECT outer{};
-  if (!GetWindowRect(target, &outer)) outer = RECT{};
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
+  const SIZE size = TargetSize();
 
   FormDesign design;
   design.className = kPreviewClassName;
@@ -43,8 +40,8 @@ bool PreviewWindow::Open(HWND target, HINSTANCE pictures) {
   const LONG style = GetWindowLongW(Handle(), GWL_STYLE);
   SetWindowLongW(Handle(), GWL_STYLE, (style & ~LONG(WS_POPUP)) | LONG(WS_CHILD));
   SetParent(Handle(), target);
-  MoveWindow(Handle(), 0, 0, width, height, FALSE);
-  Img_Prev.Move(0, 0, width, height);
+  MoveWindow(Handle(), 0, 0, size.cx, size.cy, FALSE);
+  Img_Prev.Move(0, 0, size.cx, size.cy);
   ShowWindow(Handle(), SW_SHOW);
   SetTimer(Handle(), kTargetTimer, kTargetCheckMs, nullptr);
   // The box may have gone while we were placing ourselves in it.
@@ -52,8 +49,26 @@ bool PreviewWindow::Open(HWND target, HINSTANCE pictures) {
   return Handle() != nullptr;
 }
 
+SIZE PreviewWindow::TargetSize() const {
+  RECT outer{};
+  if (!GetWindowRect(target_, &outer)) return SIZE{0, 0};
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void PreviewWindow::CheckTarget() {
-  if (Handle() && !IsWindow(target_)) Unload();
+  if (!Handle()) return;
+  if (!IsWindow(target_)) {
+    Unload();
+    return;
+  }
+  // Keep the box's size: it may not have been final when we read it first (a host still
+  // placing its window), or the box may change it later.
+  const SIZE size = TargetSize();
+  RECT own{};
+  GetClientRect(Handle(), &own);
+  if (own.right == size.cx && own.bottom == size.cy) return;
+  MoveWindow(Handle(), 0, 0, size.cx, size.cy, TRUE);
+  Img_Prev.Move(0, 0, size.cx, size.cy);
 }
 
 void PreviewWindow::PaintFace(HDC dc, const RECT& client) const {

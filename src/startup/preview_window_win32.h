@@ -33,7 +33,9 @@ class PreviewWindow : public Form {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  // Ends the preview when the box is gone; otherwise keeps the box's size.
   void CheckTarget();
+  SIZE TargetSize() const;
 
   HWND target_ = nullptr;
   ImageControl Img_Prev;

@@ -34,10 +34,20 @@ def preview_row(session, row):
     target = session.window(hwnd)
     check(child["parent"] == hwnd, f"the preview's parent is {child['parent']}, not {hwnd}")
     check(child["style"] & WS_CHILD, f"the preview's style {child['style']:#x} lacks WS_CHILD")
-    placed = (child["left"], child["top"], child["right"] - child["left"],
-              child["bottom"] - child["top"])
     client = (target["client_left"], target["client_top"], target["client_w"], target["client_h"])
-    check(placed == client, f"the preview covers {placed}, the host's client area is {client}")
+
+    def covers(window):
+        return (window["left"], window["top"], window["right"] - window["left"],
+                window["bottom"] - window["top"])
+
+    # The host may still be settling its own size when the preview first reads it; the
+    # preview follows its box within a check or two.
+    def fills_host():
+        found = [w for w in session.children(hwnd) if w["title"] == "Preview_Window"]
+        return found[0] if found and covers(found[0]) == client else None
+
+    child = wait_for(f"the preview to cover the host's client area {client}", fills_host, 3,
+                     interval=0.1)
     check(child["visible"], "the preview window is not shown")
     check(preview.running(), "the preview ended while its host was open")
     if host_end == "destroy":

@@ -163,6 +163,27 @@ TEST_F(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
   EXPECT_EQ(preview.Handle(), nullptr);
 }
 
+TEST_F(StartupPreview, FollowsItsBoxWhenTheBoxChangesSize) {
+  HWND host = MakeHost(L"preview box", 200, 150);
+  {
+    PreviewWindow preview;
+    ASSERT_TRUE(preview.Open(host));
+    SetWindowPos(host, nullptr, 0, 0, 152, 112, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    const DWORD start = GetTickCount();
+    MSG msg;
+    do {
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      Sleep(10);
+      GetClientRect(preview.Handle(), &r);
+    } while ((r.right != 152 || r.bottom != 112) && GetTickCount() - start < 3000);
+    EXPECT_EQ(r.right, 152);
+    EXPECT_EQ(r.bottom, 112);
+    DestroyWindow(host);
+  }
+  DrainQuit();
+}
+
 TEST_F(StartupPreview, RunsFromMainUntilTheHostCloses) {
   HWND host = MakeHost(L"preview box");
   RecordingSystem system;
