@@ -77,7 +77,8 @@ class Dialog:
         self.session, self.program = session, program
 
         def shown():
-            check(program.running(), "the program ended instead of showing the dialog")
+            check(program.running(),
+                  f"the program ended instead of showing the dialog ({program.how_it_ended()})")
             window = session.find("dialog")
             return window if window and window["visible"] else None
 

@@ -14,7 +14,8 @@ GARBAGE_SETTINGS = ("[Section]\r\n色調=9\r\nグリッドサイズ=40000\r\nこ
 
 def preview_child(session, hwnd, preview):
     def placed():
-        check(preview.running(), "the preview ended before it was placed")
+        check(preview.running(),
+              f"the preview ended before it was placed ({preview.how_it_ended()})")
         # Shown only once it is a child in its place, so wait for that, not just for the link.
         found = [w for w in session.children(hwnd)
                  if w["title"] == "Preview_Window" and w["visible"]]

@@ -94,7 +94,9 @@ def dialog_row(session, arguments):
     program = session.start_saver(*arguments)
 
     def shown():
-        check(program.running(), "the program ended instead of showing the settings dialog")
+        check(program.running(),
+              "the program ended instead of showing the settings dialog "
+              f"({program.how_it_ended()})")
         window = session.find("dialog")
         return window if window and window["visible"] else None
 

@@ -73,6 +73,17 @@ class Program:
     def running(self):
         return self.proc.poll() is None
 
+    def how_it_ended(self):
+        """Exit code and the end of the program's output (its debugger notes among it), for
+        a failure message about a program that ended when it should not have."""
+        self.log.flush()
+        try:
+            with open(self.log.name, "rb") as log:
+                tail = log.read()[-600:].decode("utf-8", "replace").strip()
+        except OSError:
+            tail = ""
+        return f"exit code {self.proc.returncode}" + (f"; output: {tail}" if tail else "")
+
     def wait_end(self, bound, what=None):
         """Fails unless the program ends within bound seconds, by itself rather than by a
         crash (every program here ends with code 0); returns the time it took."""
@@ -310,7 +321,8 @@ class Session:
 
     def wait_saver_window(self, saver):
         def shown():
-            check(saver.running(), "the saver ended instead of showing its window")
+            check(saver.running(),
+                  f"the saver ended instead of showing its window ({saver.how_it_ended()})")
             window = self.find("main")
             return window if window and window["visible"] else None
 
