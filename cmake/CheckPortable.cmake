@@ -1,9 +1,15 @@
-# Fails when a portable core source includes a platform or GL header.
+# Fails when a portable core source includes a platform or GL header. The drawing layer's
+# GL files (render/gl_*) may include GL, never a window system.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
 list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/)")
 set(bad "")
 foreach(f ${sources})
-  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/)")
+  if(f MATCHES "/render/gl_[^/]*$")
+    set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|X11/|EGL/|GL/glx|GL/osmesa")
+  else()
+    set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/")
+  endif()
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${pattern})")
   if(hits)
     list(APPEND bad "${f}: ${hits}")
   endif()

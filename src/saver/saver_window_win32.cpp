@@ -7,9 +7,9 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/text.h"
 #include "saver/float_traps_win32.h"
-#include "saver/frame_drawer.h"
-#include "saver/gl_frame_win32.h"
-#include "saver/gl_state_win32.h"
+#include "render/frame_drawer.h"
+#include "render/gl_frame.h"
+#include "render/gl_state.h"
 #include "settings/settings.h"
 #include "startup/start_mode.h"
 #include "startup/system_calls_win32.h"
@@ -132,7 +132,7 @@ bool SaverWindow::MessagePoint() {
 
 bool SaverWindow::DrawFrame(int32_t T) {
   MaskFloatingPointTraps();
-  OpenGlFrame gl{dc_, [this] { return MessagePoint(); }};
+  OpenGlFrame gl{[this] { return MessagePoint(); }, [this] { SwapBuffers(dc_); }};
   return purunimo::DrawFrame(gl, *surface_, T, &frameAhead_);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/win32/form.h"
-#include "saver/frame_drawer.h"
-#include "saver/frame_loop.h"
+#include "render/frame_drawer.h"
+#include "render/frame_loop.h"
 #include "saver/gl_context_win32.h"
 #include "surface/surface.h"
 

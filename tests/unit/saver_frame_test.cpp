@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/frame_drawer.h"
+#include "render/frame_drawer.h"
 #include "surface/surface.h"
 
 namespace purunimo {

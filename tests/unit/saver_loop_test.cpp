@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "saver/frame_loop.h"
+#include "render/frame_loop.h"
 
 namespace purunimo {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/win32/messages.h"
-#include "saver/frame_drawer.h"
+#include "render/frame_drawer.h"
 #include "saver/gl_context_win32.h"
-#include "saver/gl_frame_win32.h"
-#include "saver/gl_state_win32.h"
+#include "render/gl_frame.h"
+#include "render/gl_state.h"
 #include "startup/system_calls_win32.h"
 #include "surface/surface.h"
 
@@ -59,7 +59,7 @@ int32_t TimeOf(int frame) { return (frame + 1) * 100; }
 // One frame of the saver's own sequence, timed to the end of its rendering; `ahead` as
 // the saver draws (next frame prepared while GL renders).
 double SaverFrame(HDC dc, Surface& surface, int frame, FrameAhead* ahead) {
-  OpenGlFrame gl{dc, [] { return ProcessPendingMessages(); }};
+  OpenGlFrame gl{[] { return ProcessPendingMessages(); }, [dc] { SwapBuffers(dc); }};
   const double start = Now();
   DrawFrame(gl, surface, TimeOf(frame), ahead);
   glFinish();

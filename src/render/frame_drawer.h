@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "saver/frame_loop.h"
+#include "render/frame_loop.h"
 #include "surface/surface.h"
 
 namespace purunimo {

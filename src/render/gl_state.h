@@ -9,7 +9,7 @@ namespace purunimo {
 // GL_LESS, nicest perspective, no texture, both faces filled or both drawn as lines.
 void SetFixedGlState(int16_t colorTone, bool wireframeOn);
 
-// Viewport over the client area and a 45-degree perspective from 1 to 100; a height of 0
+// Viewport over the whole drawable of this size and the saver's perspective; a height of 0
 // counts as 1. Leaves the model-view matrix current, reset to identity.
 void SetViewportAndProjection(int width, int height);
 

@@ -1,9 +1,8 @@
-// Fixed GL state and projection of the saver window.
-#include "saver/gl_state_win32.h"
+// Fixed GL state and projection of the saver's picture, for every front end.
+#include "render/gl_state.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <windows.h>
+#include "render/gl_frame.h"
+#include "render/projection.h"
 
 namespace purunimo {
 
@@ -33,13 +32,8 @@ void SetFixedGlState(int16_t colorTone, bool wireframeOn) {
 }
 
 void SetViewportAndProjection(int width, int height) {
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, double(width) / double(height), 1.0, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  OpenGlCalls gl;
+  SetProjection(gl, {0, 0, width, height});
 }
 
 }  // namespace purunimo

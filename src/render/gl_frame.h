@@ -1,0 +1,49 @@
+// The frame's graphics layer bound to OpenGL in immediate mode on the current context. The
+// window system stays outside: the front end hands in its message point and its swap.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace purunimo {
+
+// GL calls shared by the frame and by the projection set-up outside a frame.
+struct OpenGlCalls {
+  void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+  void LoadIdentity() { glLoadIdentity(); }
+  void Translate(float x, float y, float z) { glTranslatef(x, y, z); }
+  void Rotate(float angle, float x, float y, float z) { glRotatef(angle, x, y, z); }
+  void BeginTriangles() { glBegin(GL_TRIANGLES); }
+  void Colour(float r, float g, float b) { glColor3f(r, g, b); }
+  void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+  void End() { glEnd(); }
+  void Flush() { glFlush(); }
+  void Viewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+  void Perspective(double fovY, double aspect, double zNear, double zFar) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovY, aspect, zNear, zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+};
+
+// messagePoint() is glDraw's message point, false when the saver is over; swap() shows the
+// finished frame.
+template <class Pump, class Swapper>
+class OpenGlFrame : public OpenGlCalls {
+ public:
+  OpenGlFrame(Pump messagePoint, Swapper swap) : messagePoint_(messagePoint), swap_(swap) {}
+
+  bool MessagePoint() { return messagePoint_(); }
+  void Swap() { swap_(); }
+
+ private:
+  Pump messagePoint_;
+  Swapper swap_;
+};
+
+template <class Pump, class Swapper>
+OpenGlFrame(Pump, Swapper) -> OpenGlFrame<Pump, Swapper>;
+
+}  // namespace purunimo
