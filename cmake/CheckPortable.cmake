@@ -1,7 +1,8 @@
 # Fails when a portable core source includes a platform or GL header. The drawing layer's
-# GL files (render/gl_*) may include GL, never a window system.
+# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/) is a
+# front end like the Windows files.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/)")
+list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/)")
 set(bad "")
 foreach(f ${sources})
   if(f MATCHES "/render/gl_[^/]*$")

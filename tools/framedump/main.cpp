@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/whole_number.h"
 #include "settings/settings.h"
 #include "surface/frame_dump.h"
 
@@ -27,33 +28,16 @@ constexpr const char* Usage =
   std::exit(2);
 }
 
-// The whole text as a decimal integer within [low, high]: optional sign, digits only.
-std::optional<int64_t> ParseInteger(std::string_view text, int64_t low, int64_t high) {
-  size_t p = 0;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-  if (p == text.size()) return std::nullopt;
-  int64_t magnitude = 0;
-  for (; p < text.size(); ++p) {
-    if (text[p] < '0' || text[p] > '9') return std::nullopt;
-    magnitude = magnitude * 10 + (text[p] - '0');
-    if (magnitude > (int64_t{1} << 40)) return std::nullopt;  // far beyond any range here
-  }
-  const int64_t value = negative ? -magnitude : magnitude;
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
 int16_t Int16(std::string_view text) {
-  const auto v =
-      ParseInteger(text, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+  const auto v = purunimo::ParseWholeNumber(text, std::numeric_limits<int16_t>::min(),
+                                            std::numeric_limits<int16_t>::max());
   if (!v) BadUsage();
   return static_cast<int16_t>(*v);
 }
 
 int32_t Int32(std::string_view text) {
-  const auto v =
-      ParseInteger(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const auto v = purunimo::ParseWholeNumber(text, std::numeric_limits<int32_t>::min(),
+                                            std::numeric_limits<int32_t>::max());
   if (!v) BadUsage();
   return static_cast<int32_t>(*v);
 }

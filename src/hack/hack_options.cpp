@@ -1,0 +1,198 @@
+// Parsing the hack's and the renderer's command lines, and their usage texts, from the
+// option table.
+#include "hack/hack_options.h"
+
+#include <string>
+
+#include "common/whole_number.h"
+#include "hack/option_table.h"
+
+namespace purunimo {
+namespace {
+
+std::string Range(const OptionSpec& spec) {
+  const std::string low = std::to_string(spec.low), high = std::to_string(spec.high);
+  switch (spec.kind) {
+    case OptionKind::Number:
+      return "a whole number from " + low + " to " + high;
+    case OptionKind::Choice: {
+      std::string text;
+      for (size_t i = 0; i < spec.choiceNames.size(); ++i) {
+        if (i) text += i + 1 == spec.choiceNames.size() ? " or " : ", ";
+        text +=
+            std::to_string(spec.low + int64_t(i)) + " (" + std::string(spec.choiceNames[i]) + ")";
+      }
+      return text;
+    }
+    case OptionKind::Size:
+      return "a size WxH, each from " + low + " to " + high;
+    case OptionKind::Window:
+      return "a window id, hex (0x...) or decimal";
+    case OptionKind::Text:
+      return "a file name";
+    case OptionKind::Flag:
+      break;
+  }
+  return "no value";
+}
+
+// One value for spec, or nothing when the text is not one.
+std::optional<OptionValue> ParseValue(const OptionSpec& spec, std::string_view text) {
+  OptionValue value;
+  switch (spec.kind) {
+    case OptionKind::Number:
+    case OptionKind::Choice: {
+      const auto number = ParseWholeNumber(text, spec.low, spec.high);
+      if (!number) return std::nullopt;
+      value.number = *number;
+      return value;
+    }
+    case OptionKind::Size: {
+      const size_t x = text.find_first_of("xX");
+      if (x == std::string_view::npos) return std::nullopt;
+      const auto w = ParseWholeNumber(text.substr(0, x), spec.low, spec.high);
+      const auto h = ParseWholeNumber(text.substr(x + 1), spec.low, spec.high);
+      if (!w || !h || text[0] == '+' || text[x + 1] == '+') return std::nullopt;
+      value.width = int(*w);
+      value.height = int(*h);
+      return value;
+    }
+    case OptionKind::Window:
+      value.number = ParseWindowId(text);
+      if (value.number == 0) return std::nullopt;
+      return value;
+    case OptionKind::Text:
+      if (text.empty()) return std::nullopt;
+      value.text = text;
+      return value;
+    case OptionKind::Flag:
+      break;
+  }
+  return value;
+}
+
+const OptionSpec* FindOption(std::string_view name, unsigned program) {
+  for (const OptionSpec& spec : OptionTable()) {
+    if (spec.name == name && (spec.programs & program)) return &spec;
+  }
+  return nullptr;
+}
+
+ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
+  HackOptions options;
+  for (int a = 1; a < argc; ++a) {
+    const std::string_view word = argv[a];
+    std::string_view name = word;
+    if (name.starts_with("--")) {
+      name.remove_prefix(2);
+    } else if (name.starts_with("-")) {
+      name.remove_prefix(1);
+    } else {
+      return OptionsError{"unexpected argument \"" + std::string(word) + "\""};
+    }
+    std::optional<std::string_view> inlineValue;  // --grid=20
+    if (const size_t eq = name.find('='); eq != std::string_view::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (name == "h") name = "help";
+    const OptionSpec* spec = FindOption(name, program);
+    if (!spec) return OptionsError{"unknown option \"" + std::string(word) + "\""};
+    const std::string spelled =
+        std::string(word.substr(0, word.size() - (inlineValue ? inlineValue->size() + 1 : 0)));
+
+    OptionValue value;
+    if (spec->kind == OptionKind::Flag) {
+      if (inlineValue) return OptionsError{spelled + " takes no value"};
+    } else {
+      std::string_view text;
+      if (inlineValue) {
+        text = *inlineValue;
+      } else if (a + 1 < argc) {
+        text = argv[++a];
+      } else {
+        return OptionsError{spelled + " needs " + Range(*spec) + "; none given"};
+      }
+      const auto parsed = ParseValue(*spec, text);
+      if (!parsed) {
+        return OptionsError{spelled + " takes " + Range(*spec) + ", not \"" + std::string(text) +
+                            "\""};
+      }
+      value = *parsed;
+    }
+    if (auto error = spec->apply(options, value)) return *error;
+  }
+  if (program == kRenderProgram && options.out.empty() && !options.help) {
+    return OptionsError{"--out FILE.png is required"};
+  }
+  return options;
+}
+
+std::string Usage(std::string_view programName, unsigned program, std::string_view summary) {
+  const HackOptions defaults;
+  std::string text =
+      "usage: " + std::string(programName) + " [options]\n" + std::string(summary) + "\n";
+  for (const OptionSpec& spec : OptionTable()) {
+    if (!(spec.programs & program)) continue;
+    std::string left = "  --" + std::string(spec.name);
+    if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+    if (left.size() < 22) left.resize(22, ' ');
+    std::string line = left + " " + std::string(spec.help);
+    if (spec.kind == OptionKind::Number || spec.kind == OptionKind::Choice) {
+      if (spec.kind == OptionKind::Number && spec.high - spec.low < 100000) {
+        line += ", " + std::to_string(spec.low) + " to " + std::to_string(spec.high);
+      }
+      if (spec.defaultOf) line += " (default " + std::to_string(spec.defaultOf(defaults)) + ")";
+    }
+    text += line + "\n";
+  }
+  text += "Every option may also be written with one dash (-grid 20).\n";
+  return text;
+}
+
+}  // namespace
+
+uint32_t ParseWindowId(std::string_view text) {
+  uint64_t value = 0;
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty() || text.size() > 10) return 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return 0;
+    }
+    value = value * base + digit;
+  }
+  return value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
+}
+
+ParsedOptions ParseHackOptions(int argc, const char* const* argv) {
+  return Parse(argc, argv, kHackProgram);
+}
+
+ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
+  return Parse(argc, argv, kRenderProgram);
+}
+
+std::string HackUsage() {
+  return Usage("purunimo", kHackProgram,
+               "Three soft lumps drift, merge and turn. Without --root or --window-id it opens "
+               "its own\nwindow (Escape, q or the close box end it).");
+}
+
+std::string RenderUsage() {
+  return Usage("purunimo-render", kRenderProgram,
+               "Writes one frame of the saver (or an animation) as a PNG, without a display.");
+}
+
+}  // namespace purunimo

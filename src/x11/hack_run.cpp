@@ -1,0 +1,155 @@
+// The frame loop's host for X: what ends the hack, when the projection is set again, and
+// the swap with the --fps overlay before it.
+#include "x11/hack_run.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "render/frame_loop.h"
+#include "render/gl_frame.h"
+#include "render/gl_state.h"
+#include "render/saver_scene.h"
+#include "x11/end_signals.h"
+#include "x11/fps_overlay.h"
+#include "x11/glx_context.h"
+#include "x11/x_errors.h"
+
+namespace purunimo {
+namespace {
+
+// OpenGL with the triangles of each frame counted for the overlay.
+template <class Host>
+struct HackGl : OpenGlCalls {
+  Host& host;
+  long long vertices = 0;
+
+  explicit HackGl(Host& h) : host(h) {}
+  void Vertex(float x, float y, float z) {
+    ++vertices;
+    OpenGlCalls::Vertex(x, y, z);
+  }
+  bool MessagePoint() { return host.MessagePoint(); }
+  void Swap() { host.Swap(vertices / 3); }
+};
+
+class HackHost {
+ public:
+  HackHost(Display* display, XTarget& target, const HackOptions& options)
+      : display_(display), target_(target), options_(options), scene_(options.settings) {}
+
+  int Run() {
+    GlxContext context(display_, target_.visual.get(), target_.window);
+    if (!context.Alive()) {
+      if (WindowGone()) return 0;
+      std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
+      return 1;
+    }
+    SetFixedGlState(scene_.Converted().ColorTone, scene_.Converted().Wireframe != 0);
+    if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_);
+    loop_.Run(*this, scene_.Converted().RenderSpeed);
+    if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
+    overlay_.reset();
+    return 0;  // the context goes before the window
+  }
+
+  // FrameLoopHost
+  void PumpMessages() {
+    if (!HandleEvents()) loop_.Stop();
+  }
+  bool DrawFrame(int32_t T) {
+    if (projectedWidth_ != target_.width || projectedHeight_ != target_.height) {
+      projectedWidth_ = target_.width;
+      projectedHeight_ = target_.height;
+      SetViewportAndProjection(projectedWidth_, projectedHeight_);
+    }
+    HackGl<HackHost> gl(*this);
+    return scene_.Draw(gl, T);
+  }
+
+  bool MessagePoint() {
+    PumpMessages();
+    return loop_.Running;
+  }
+
+  void Swap(long long triangles) {
+    if (overlay_) overlay_->Frame(triangles, target_.width, target_.height);
+    if (target_.doubleBuffered) {
+      glXSwapBuffers(display_, target_.window);
+    } else {
+      glFinish();
+    }
+  }
+
+ private:
+  // False when the hack is to end.
+  bool HandleEvents() {
+    if (EndSignalled() || windowGone_) return false;
+    while (XPending(display_)) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (!Handle(event)) return false;
+    }
+    // A failed drawing call usually means the window has gone before its DestroyNotify.
+    if (const std::string error = TakeXError(display_); !error.empty()) {
+      if (WindowGone()) return false;
+      std::fprintf(stderr, "purunimo: %s\n", error.c_str());
+    }
+    return !EndSignalled();
+  }
+
+  bool Handle(const XEvent& event) {
+    switch (event.type) {
+      case ConfigureNotify:
+        if (event.xconfigure.window == target_.window) {
+          target_.width = event.xconfigure.width;
+          target_.height = event.xconfigure.height;
+        }
+        return true;
+      case DestroyNotify:
+        if (event.xdestroywindow.window != target_.window) return true;
+        windowGone_ = true;
+        return false;
+      case KeyPress: {
+        const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+        return !(target_.own && (key == XK_Escape || key == XK_q || key == XK_Q));
+      }
+      case ClientMessage:
+        return !(target_.own && Atom(event.xclient.data.l[0]) == target_.deleteWindow);
+      default:
+        return true;
+    }
+  }
+
+  bool WindowGone() {
+    if (!windowGone_ && !WindowExists(display_, target_.window)) windowGone_ = true;
+    return windowGone_;
+  }
+
+ public:
+  bool Gone() const { return windowGone_; }
+
+ private:
+  Display* display_;
+  XTarget& target_;
+  const HackOptions& options_;
+  SaverScene scene_;
+  FrameLoop loop_;
+  std::unique_ptr<FpsOverlay> overlay_;
+  int projectedWidth_ = -1, projectedHeight_ = -1;
+  bool windowGone_ = false;
+};
+
+}  // namespace
+
+int RunHack(Display* display, XTarget& target, const HackOptions& options) {
+  auto host = std::make_unique<HackHost>(display, target, options);  // the lattice is large
+  const int status = host->Run();
+  if (target.own && !host->Gone()) XDestroyWindow(display, target.window);
+  XSync(display, False);
+  TakeXError(display);  // the end of a window that is gone already says nothing
+  return status;
+}
+
+}  // namespace purunimo

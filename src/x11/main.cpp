@@ -1,0 +1,48 @@
+// purunimo: the saver as a hack for the X screen saver daemon. It draws the same frames as
+// the Windows saver into the daemon's window (--root), a given window (--window-id) or a
+// window of its own.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "hack/hack_options.h"
+#include "x11/end_signals.h"
+#include "x11/hack_run.h"
+#include "x11/x_errors.h"
+#include "x11/x_target.h"
+
+int main(int argc, char** argv) {
+  using namespace purunimo;
+  const ParsedOptions parsed = ParseHackOptions(argc, argv);
+  if (const auto* error = std::get_if<OptionsError>(&parsed)) {
+    std::fprintf(stderr, "purunimo: %s\n", error->message.c_str());
+    if (error->showUsage) std::fputs(HackUsage().c_str(), stderr);
+    return error->exitStatus;
+  }
+  const HackOptions& options = std::get<HackOptions>(parsed);
+  if (options.help) {
+    std::fputs(HackUsage().c_str(), stdout);
+    return 0;
+  }
+
+  CatchEndSignals();  // from here on the daemon may end the hack at any moment
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "purunimo: cannot open the display \"%s\"\n", XDisplayName(nullptr));
+    return 1;
+  }
+  TrapXErrors();
+  std::string error;
+  XTarget target = OpenTarget(display, options, &error);
+  int status = 1;
+  if (target.window) {
+    status = RunHack(display, target, options);
+  } else {
+    std::fprintf(stderr, "purunimo: %s\n", error.c_str());
+  }
+  target.visual.reset();
+  XCloseDisplay(display);
+  return status;
+}

@@ -1,0 +1,21 @@
+// X errors caught instead of printed: a window destroyed under the hack makes its drawing
+// calls fail, and that is an ordinary way for it to end.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace purunimo {
+
+// Installs the handlers: errors are kept for TakeXError; a lost display ends the process
+// with status 1 and one line.
+void TrapXErrors();
+
+// The first error since the last call, as text ("" when none).
+std::string TakeXError(Display* display);
+
+// Whether the window still exists (a round trip; errors trapped).
+bool WindowExists(Display* display, Window window);
+
+}  // namespace purunimo
