@@ -1,8 +1,8 @@
 # Fails when a portable core source includes a platform or GL header. The drawing layer's
-# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/) is a
-# front end like the Windows files.
+# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/) and the
+# headless renderer (headless/) are front ends like the Windows files.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/)")
+list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/headless/)")
 set(bad "")
 foreach(f ${sources})
   if(f MATCHES "/render/gl_[^/]*$")

@@ -2,6 +2,7 @@
 // option table.
 #include "hack/hack_options.h"
 
+#include <cstdio>
 #include <string>
 
 #include "common/whole_number.h"
@@ -182,6 +183,20 @@ ParsedOptions ParseHackOptions(int argc, const char* const* argv) {
 
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
   return Parse(argc, argv, kRenderProgram);
+}
+
+std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
+                                   const std::string& usage) {
+  if (const auto* error = std::get_if<OptionsError>(&parsed)) {
+    std::fprintf(stderr, "%.*s: %s\n", int(program.size()), program.data(), error->message.c_str());
+    if (error->showUsage) std::fputs(usage.c_str(), stderr);
+    return error->exitStatus;
+  }
+  if (std::get<HackOptions>(parsed).help) {
+    std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 std::string HackUsage() {

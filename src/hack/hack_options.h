@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,6 +53,12 @@ ParsedOptions ParseRenderOptions(int argc, const char* const* argv);
 
 std::string HackUsage();
 std::string RenderUsage();
+
+// What a program does with its parsed command line before anything else: an error goes to
+// stderr as "program: message" (with the usage when it asks for it), --help prints the
+// usage to stdout. Returns the exit status when the program is to end at once.
+std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
+                                   const std::string& usage);
 
 // The hack's settings description for the daemon's settings app (packaging/linux).
 std::string HackSettingsXml();

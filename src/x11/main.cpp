@@ -16,16 +16,8 @@
 int main(int argc, char** argv) {
   using namespace purunimo;
   const ParsedOptions parsed = ParseHackOptions(argc, argv);
-  if (const auto* error = std::get_if<OptionsError>(&parsed)) {
-    std::fprintf(stderr, "purunimo: %s\n", error->message.c_str());
-    if (error->showUsage) std::fputs(HackUsage().c_str(), stderr);
-    return error->exitStatus;
-  }
+  if (const auto status = EndAfterOptions(parsed, "purunimo", HackUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);
-  if (options.help) {
-    std::fputs(HackUsage().c_str(), stdout);
-    return 0;
-  }
 
   CatchEndSignals();  // from here on the daemon may end the hack at any moment
   Display* display = XOpenDisplay(nullptr);

@@ -1,0 +1,40 @@
+// One frame of the saver drawn into memory with offscreen Mesa, through the same drawing
+// layer as the hack: fixed GL state, projection for the picture's size, DrawFrame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+
+namespace purunimo {
+
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // r, g, b per pixel; row 0 is the top row
+};
+
+class OffscreenFrames {
+ public:
+  // settings as read (LumpSize in hundredths). Fails, saying why, without a GL context.
+  // groundTone, when given, colours the background instead of the settings' tone (the
+  // program's preview picture has a blue ground under a red-toned surface).
+  static std::unique_ptr<OffscreenFrames> Create(const Settings& settings, int width, int height,
+                                                 std::string* error,
+                                                 std::optional<int16_t> groundTone = {});
+  ~OffscreenFrames();
+
+  // The frame at animation time T.
+  RgbImage Render(int32_t T);
+
+  struct State;
+
+ private:
+  explicit OffscreenFrames(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace purunimo
