@@ -1,0 +1,144 @@
+# The hack on its own: into another client's window (filling it as it is resized, ending
+# when it is destroyed), in its own window (keys, the end signals), and the process-level
+# answers to bad input, a missing display and a display without GLX.
+import signal
+import time
+
+from registry import case
+from session import BLUE, GREEN, TONES, Failure, check, lit_box, wait_for
+
+START_BOUND = 20.0  # the first frame is on screen
+END_BOUND = 1.0  # a signal or a key ends the hack "within a frame"; a second is generous
+GONE_BOUND = 5.0  # the hack notices that its window has been destroyed
+
+
+def average_centre(session, background, rect, label, shots=5):
+    """The lit pixels' centroid over several screenshots, so that the lumps' own motion
+    about the lattice's centre averages out."""
+    xs, ys = [], []
+    for n in range(shots):
+        picture = session.shot(f"{label}{n}")
+        count, centre = lit_box(picture, background, *rect)
+        check(count > 200, f"{label}: only {count} lit pixels in {rect}")
+        xs.append(centre[0])
+        ys.append(centre[1])
+        time.sleep(0.15)
+    return sum(xs) / shots, sum(ys) / shots
+
+
+def fills(session, tone, rect, label):
+    """The window's corners show the tone, and the picture is centred in it."""
+    left, top, width, height = rect
+
+    def painted():
+        picture = session.shot(label)
+        corners = [picture.at(x, y) for x, y in ((left + 2, top + 2), (left + width - 3, top + 2),
+                                                  (left + 2, top + height - 3),
+                                                  (left + width - 3, top + height - 3))]
+        return all(c == TONES[tone] for c in corners)
+
+    wait_for(f"the tone in every corner of {rect}", painted, START_BOUND, interval=0.2)
+    cx, cy = average_centre(session, TONES[tone], rect, label)
+    # The lumps swing up to about a quarter of the height from the centre; a picture left
+    # at the old size sits more than that away.
+    check(abs(cx - (left + width / 2)) < 0.2 * width + 0.1 * height and
+          abs(cy - (top + height / 2)) < 0.3 * height,
+          f"{label}: the picture's centre ({cx:.0f}, {cy:.0f}) is not the centre of {rect}")
+
+
+@case("window_id.fills_follows_resize_and_ends_with_the_window")
+def window_id(session):
+    host = session.start("xlogo", ["xlogo", "-geometry", "320x240+40+40"])
+    top = wait_for("xlogo's window", lambda: session.window_of("xlogo"), START_BOUND)
+    child = wait_for("xlogo's child window", lambda: session.child_of(top), START_BOUND)
+    hack = session.start("hack", [session.args.hack, "-window-id", hex(child), "-tone", "2"])
+    fills(session, 2, (40, 40, 320, 240), "start")
+    # Down to a preview's height, at another aspect: the picture follows at once.
+    session.run(["xdotool", "windowsize", str(top), "600", "150"])
+    fills(session, 2, (40, 40, 600, 150), "wide")
+    session.run(["xdotool", "windowsize", str(top), "200", "150"])
+    fills(session, 2, (40, 40, 200, 150), "preview")
+    check(hack.running(), "the hack ended while its window was still there")
+    host.proc.kill()  # destroys both windows
+    status = hack.wait_end(GONE_BOUND, "the hack after its window was destroyed")
+    check(status == 0, f"the hack ended with status {status}: {hack.output()}")
+    check(hack.output() == "", f"the hack printed: {hack.output()!r}")
+
+
+@case("own_window.ends_on_signals")
+def own_window_signals(session):
+    for number, name in ((signal.SIGTERM, "SIGTERM"), (signal.SIGINT, "SIGINT"),
+                         (signal.SIGHUP, "SIGHUP")):
+        hack = session.start(f"hack-{name}", [session.args.hack, "--geometry", "320x240",
+                                              "--grid", "40"])
+        fills(session, 1, (0, 0, 320, 240), name)
+        sent = time.monotonic()
+        hack.proc.send_signal(number)
+        status = hack.wait_end(END_BOUND, f"the hack after {name}")
+        check(status == 0, f"{name}: status {status}: {hack.output()}")
+        check(hack.output() == "", f"{name}: the hack printed {hack.output()!r}")
+        check(time.monotonic() - sent < END_BOUND, f"{name}: too slow")
+        wait_for("the window's end", lambda: session.window_of("Purunimo") is None, END_BOUND)
+
+
+@case("own_window.ends_on_escape_and_q_not_on_other_keys")
+def own_window_keys(session):
+    for key in ("Escape", "q"):
+        hack = session.start(f"hack-{key}", [session.args.hack, "-geometry", "320x240"])
+        fills(session, 1, (0, 0, 320, 240), key)
+        session.run(["xdotool", "mousemove", "100", "100", "key", "space", "a"])
+        time.sleep(0.5)
+        check(hack.running(), f"the hack ended on a key other than Escape or q")
+        session.run(["xdotool", "mousemove", "100", "100", "key", key])
+        status = hack.wait_end(END_BOUND, f"the hack after {key}")
+        check(status == 0 and hack.output() == "", f"{key}: status {status}: {hack.output()}")
+
+
+def run_without_display(session, *arguments):
+    env = dict(session.env)
+    env.pop("DISPLAY")
+    return session.run([session.args.hack, *arguments], env=env)
+
+
+@case("options.bad_input_ends_before_any_window")
+def bad_options(session):
+    # No display at all: a window that were opened first would give status 1 instead.
+    cases = [
+        (["--grid", "41"], 'purunimo: --grid takes a whole number from 5 to 40, not "41"', True),
+        (["-tone", "blue"], "purunimo: -tone takes 0 (red), 1 (green) or 2 (blue), not \"blue\"",
+         True),
+        (["--speed"], "purunimo: --speed needs a whole number from 10 to 300; none given", True),
+        (["--window-id", "0x"], 'purunimo: --window-id takes a window id, hex (0x...) or '
+                                'decimal, not "0x"', True),
+        (["--shiny"], 'purunimo: unknown option "--shiny"', True),
+        (["--settings", "/nonexistent/purunimo.ini"],
+         'purunimo: cannot read the settings file "/nonexistent/purunimo.ini"', False),
+    ]
+    for arguments, first_line, usage in cases:
+        result = run_without_display(session, *arguments)
+        lines = result.stderr.decode().splitlines()
+        check(result.returncode == 2, f"{arguments}: status {result.returncode}, {lines}")
+        check(lines and lines[0] == first_line, f"{arguments}: said {lines[:1]}")
+        check((len(lines) > 1 and lines[1] == "usage: purunimo [options]") == usage,
+              f"{arguments}: usage {'missing' if usage else 'shown'}: {lines[1:2]}")
+        check(result.stdout == b"", f"{arguments}: wrote to stdout")
+    result = run_without_display(session, "--help")
+    check(result.returncode == 0 and result.stdout.startswith(b"usage: purunimo [options]"),
+          "--help")
+
+
+@case("options.no_display_no_window_no_glx")
+def environment_failures(session):
+    result = run_without_display(session, "--root")
+    check(result.returncode == 1 and b"cannot open the display" in result.stderr,
+          f"without a display: {result.returncode} {result.stderr!r}")
+    result = session.run([session.args.hack, "--window-id", "0x7ffffff"])
+    check(result.returncode == 1 and result.stderr.decode().strip() ==
+          "purunimo: there is no window 0x7ffffff on the display",
+          f"an unknown window: {result.returncode} {result.stderr!r}")
+    bare = dict(session.env, DISPLAY=session.start_display("-extension", "GLX"))
+    for arguments in (["--root"], []):
+        result = session.run([session.args.hack, *arguments], env=bare, timeout=20)
+        text = result.stderr.decode()
+        check(result.returncode == 1 and text.startswith("purunimo: no GLX visual"),
+              f"{arguments or 'own window'} without GLX: {result.returncode} {text!r}")

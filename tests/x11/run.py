@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Runs one x11 case of the Linux hack or the headless renderer on private Xvfb displays
+(ctest calls it once per case), or lists the cases. By hand, from the native build tree:
+  python3 SOURCE/tests/x11/run.py --case window_id.fills_follows_resize_and_ends_with_the_window
+      --hack src/x11/purunimo --render src/headless/purunimo-render
+      --golden SOURCE/tests/data/golden/render_tone0_t1300_320x240.png --work /tmp/x11
+The case's folder under --work keeps the programs' logs and the screenshots."""
+import argparse
+import os
+import signal
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cases_daemon  # noqa: E402  (each module registers its cases)
+import cases_hack  # noqa: E402,F401
+import cases_render  # noqa: E402,F401
+from registry import CASES  # noqa: E402
+from session import Failure, Session  # noqa: E402
+
+CASE_DEADLINE = 150  # below ctest's timeout, so that a hanging case still cleans up
+SKIPPED = 77
+
+
+def give_up(signum, frame):
+    raise Failure(f"the case did not finish within {CASE_DEADLINE} s")
+
+
+def stop_on_terminate(signum, frame):
+    sys.exit(f"terminated by signal {signum}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--case")
+    parser.add_argument("--hack")
+    parser.add_argument("--render")
+    parser.add_argument("--golden")
+    parser.add_argument("--work")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    if args.case not in CASES:
+        parser.error(f"unknown case {args.case!r}")
+    for name in ("hack", "render", "golden", "work"):
+        path = getattr(args, name)
+        if not path or (name != "work" and not os.path.isfile(path)):
+            print(f"missing --{name} {path or ''}", file=sys.stderr)
+            return 1
+    signal.signal(signal.SIGALRM, give_up)
+    signal.signal(signal.SIGTERM, stop_on_terminate)
+    try:
+        with Session(args, args.case) as session:
+            signal.alarm(CASE_DEADLINE)
+            try:
+                CASES[args.case](session)
+            finally:
+                signal.alarm(0)
+    except cases_daemon.Skip as skip:
+        print(f"skipped: {skip}")
+        return SKIPPED
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
