@@ -117,38 +117,41 @@ bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::str
                                image, [](png_structp) {}, [](png_structp) {});
 }
 
-bool WriteAnimatedPng(const std::filesystem::path& file, const std::vector<RgbImage>& frames,
-                      int frameRate, std::string* error) {
-  if (frames.empty()) {
+bool WriteAnimatedPng(const std::filesystem::path& file, int frameCount,
+                      const std::function<RgbImage(int)>& frameAt, int frameRate,
+                      std::string* error) {
+  if (frameCount < 1) {
     *error = "no frames";
     return false;
   }
   PngWriter writer(file, error);
   if (!writer.Ready()) return false;
+  const RgbImage first = frameAt(0);
   uint32_t sequence = 0;
-  bool deflated = true;
+  bool whole = true;
   const bool written = writer.Write(
-      frames[0],
+      first,
       [&](png_structp png) {
         std::vector<uint8_t> animation;
-        Put32(animation, uint32_t(frames.size()));
+        Put32(animation, uint32_t(frameCount));
         Put32(animation, 0);  // repeat forever
         WriteChunk(png, "acTL", animation);
-        WriteChunk(png, "fcTL", FrameControl(sequence++, frames[0], frameRate));
+        WriteChunk(png, "fcTL", FrameControl(sequence++, first, frameRate));
       },
       [&](png_structp png) {
-        for (size_t f = 1; f < frames.size(); ++f) {
-          WriteChunk(png, "fcTL", FrameControl(sequence++, frames[f], frameRate));
+        for (int f = 1; f < frameCount && whole; ++f) {
+          const RgbImage frame = frameAt(f);
+          const std::vector<uint8_t> rows = DeflatedRows(frame);
+          whole = !rows.empty() && frame.width == first.width && frame.height == first.height;
+          WriteChunk(png, "fcTL", FrameControl(sequence++, frame, frameRate));
           std::vector<uint8_t> data;
           Put32(data, sequence++);
-          const std::vector<uint8_t> rows = DeflatedRows(frames[f]);
-          deflated = deflated && !rows.empty();
           data.insert(data.end(), rows.begin(), rows.end());
           WriteChunk(png, "fdAT", data);
         }
       });
-  if (written && !deflated) *error = "zlib could not compress a frame";
-  return written && deflated;
+  if (written && !whole) *error = "a frame could not be compressed";
+  return written && whole;
 }
 
 }  // namespace purunimo

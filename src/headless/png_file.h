@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ namespace purunimo {
 // False, saying why, when the file cannot be written.
 bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::string* error);
 
-// An animation that repeats forever, frameRate frames per second. The first frame is also
-// the picture that viewers without animation show.
-bool WriteAnimatedPng(const std::filesystem::path& file, const std::vector<RgbImage>& frames,
-                      int frameRate, std::string* error);
+// An animation of frameCount frames that repeats forever, frameRate frames per second;
+// frameAt(n) gives frame n (all of frame 0's size), asked for in order while the file is
+// written, so that only one frame is held at a time. The first frame is also the picture
+// that viewers without animation show.
+bool WriteAnimatedPng(const std::filesystem::path& file, int frameCount,
+                      const std::function<RgbImage(int)>& frameAt, int frameRate,
+                      std::string* error);
 
 }  // namespace purunimo
