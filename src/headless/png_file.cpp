@@ -39,7 +39,9 @@ std::vector<uint8_t> DeflatedRows(const RgbImage& image) {
   }
   uLongf size = compressBound(uLong(filtered.size()));
   std::vector<uint8_t> out(size);
-  if (compress2(out.data(), &size, filtered.data(), uLong(filtered.size()), 9) != Z_OK) return {};
+  if (compress2(out.data(), &size, filtered.data(), uLong(filtered.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    return {};
   out.resize(size);
   return out;
 }
