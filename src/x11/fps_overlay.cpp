@@ -1,23 +1,68 @@
-// The overlay's text in X's "fixed" font as GL display lists; the rate is counted over
-// about a second so that the figure can be read.
+// The figures are drawn with X's "fixed" font into a pixmap once a second, and shown as a
+// texture on a dark translucent panel: one quad per frame, far cheaper for a software
+// renderer than drawing the glyphs as bitmaps in every frame.
 #include "x11/fps_overlay.h"
 
-#include <GL/glx.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace purunimo {
 
-FpsOverlay::FpsOverlay(Display* display) : display_(display) {
+FpsOverlay::FpsOverlay(Display* display, Window window) : display_(display), window_(window) {
   font_ = XLoadQueryFont(display, "fixed");
   if (!font_) return;  // no text then, the counting still runs
-  lists_ = glGenLists(128);
-  if (lists_) glXUseXFont(font_->fid, 0, 128, lists_);
+  glGenTextures(1, &texture_);
+  Paint(0);
 }
 
 FpsOverlay::~FpsOverlay() {
-  if (lists_) glDeleteLists(lists_, 128);
+  if (texture_) glDeleteTextures(1, &texture_);
   if (font_) XFreeFont(display_, font_);
+}
+
+void FpsOverlay::Paint(long long triangles) {
+  char lines[2][64];
+  std::snprintf(lines[0], sizeof lines[0], "FPS: %.1f", shownRate_);
+  std::snprintf(lines[1], sizeof lines[1], "Triangles: %lld", triangles);
+  const int lineHeight = font_->ascent + font_->descent;
+  const int w = textureSize_[0], h = textureSize_[1];
+  const Pixmap pixmap = XCreatePixmap(display_, window_, w, h, 1);
+  const GC gc = XCreateGC(display_, pixmap, 0, nullptr);
+  XSetFont(display_, gc, font_->fid);
+  XSetForeground(display_, gc, 0);
+  XFillRectangle(display_, pixmap, gc, 0, 0, w, h);
+  XSetForeground(display_, gc, 1);
+  textWidth_ = 0;
+  for (int i = 0; i < 2; ++i) {
+    const int length = int(std::strlen(lines[i]));
+    XDrawString(display_, pixmap, gc, 4, 3 + font_->ascent + i * lineHeight, lines[i], length);
+    textWidth_ = std::max(textWidth_, 8 + XTextWidth(font_, lines[i], length));
+  }
+  textHeight_ = 6 + 2 * lineHeight;
+  XImage* image = XGetImage(display_, pixmap, 0, 0, w, h, 1, XYPixmap);
+  std::vector<unsigned char> rgba(size_t(w) * h * 4);
+  for (int y = 0; y < h && image; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &rgba[(size_t(h - 1 - y) * w + x) * 4];  // GL's rows go up
+      const bool ink = XGetPixel(image, x, y) != 0;
+      p[0] = p[1] = p[2] = ink ? 255 : 0;
+      p[3] = ink ? 255 : 150;
+    }
+  }
+  if (image) XDestroyImage(image);
+  XFreeGC(display_, gc);
+  XFreePixmap(display_, pixmap);
+
+  glPushAttrib(GL_TEXTURE_BIT);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glPopAttrib();
 }
 
 void FpsOverlay::Frame(long long triangles, int width, int height) {
@@ -30,14 +75,19 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
     shownRate_ = double(windowFrames_) / seconds;
     windowFrames_ = 0;
     windowStart_ = now;
+    if (texture_) Paint(triangles);
   }
-  if (!lists_) return;
+  if (!texture_) return;
 
-  char lines[2][64];
-  std::snprintf(lines[0], sizeof lines[0], "FPS: %.1f", shownRate_);
-  std::snprintf(lines[1], sizeof lines[1], "Triangles: %lld", triangles);
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIST_BIT | GL_TRANSFORM_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
+               GL_COLOR_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -45,18 +95,19 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  glListBase(lists_);
-  const int lineHeight = font_->ascent + font_->descent + 2;
-  for (int i = 0; i < 2; ++i) {
-    const int y = 10 + (1 - i) * lineHeight;
-    for (int shadow = 1; shadow >= 0; --shadow) {  // a dark outline keeps it legible on any tone
-      glColor3f(shadow ? 0.0f : 1.0f, shadow ? 0.0f : 1.0f, shadow ? 0.0f : 1.0f);
-      glRasterPos2i(10 + shadow, y - shadow);
-      int length = 0;
-      while (lines[i][length]) ++length;
-      glCallLists(length, GL_UNSIGNED_BYTE, lines[i]);
-    }
-  }
+  const float u = float(textWidth_) / float(textureSize_[0]);
+  const float top = 1.0f, bottom = 1.0f - float(textHeight_) / float(textureSize_[1]);
+  const float x0 = 8, y0 = 8, x1 = x0 + float(textWidth_), y1 = y0 + float(textHeight_);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, bottom);
+  glVertex2f(x0, y0);
+  glTexCoord2f(u, bottom);
+  glVertex2f(x1, y0);
+  glTexCoord2f(u, top);
+  glVertex2f(x1, y1);
+  glTexCoord2f(0, top);
+  glVertex2f(x0, y1);
+  glEnd();
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

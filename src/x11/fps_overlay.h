@@ -12,12 +12,12 @@ namespace purunimo {
 
 class FpsOverlay {
  public:
-  explicit FpsOverlay(Display* display);
+  FpsOverlay(Display* display, Window window);
   ~FpsOverlay();
   FpsOverlay(const FpsOverlay&) = delete;
   FpsOverlay& operator=(const FpsOverlay&) = delete;
 
-  // One frame finished with this many triangles; draws the text into a width x height
+  // One frame finished with this many triangles; draws the figures into a width x height
   // drawable and leaves the GL state as it found it.
   void Frame(long long triangles, int width, int height);
 
@@ -25,10 +25,15 @@ class FpsOverlay {
   std::string Summary() const;
 
  private:
+  void Paint(long long triangles);
+
   using Clock = std::chrono::steady_clock;
   Display* display_;
+  Window window_;
   XFontStruct* font_ = nullptr;
-  GLuint lists_ = 0;
+  GLuint texture_ = 0;
+  int textWidth_ = 0, textHeight_ = 0;  // the texture's used part
+  int textureSize_[2] = {256, 64};
   Clock::time_point start_ = Clock::now(), windowStart_ = start_;
   long long frames_ = 0, windowFrames_ = 0;
   double shownRate_ = 0.0;

@@ -47,7 +47,7 @@ class HackHost {
       return 1;
     }
     SetFixedGlState(scene_.Converted().ColorTone, scene_.Converted().Wireframe != 0);
-    if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_);
+    if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
     loop_.Run(*this, scene_.Converted().RenderSpeed);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
     overlay_.reset();
