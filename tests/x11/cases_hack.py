@@ -26,8 +26,8 @@ def average_centre(session, background, rect, label, shots=5):
     return sum(xs) / shots, sum(ys) / shots
 
 
-def fills(session, tone, rect, label):
-    """The window's corners show the tone, and the picture is centred in it."""
+def fills(session, tone, rect, label, centred=True):
+    """The window's corners show the tone, and (centred) the picture is centred in it."""
     left, top, width, height = rect
 
     def painted():
@@ -38,6 +38,8 @@ def fills(session, tone, rect, label):
         return all(c == TONES[tone] for c in corners)
 
     wait_for(f"the tone in every corner of {rect}", painted, START_BOUND, interval=0.2)
+    if not centred:
+        return
     cx, cy = average_centre(session, TONES[tone], rect, label)
     # The lumps swing up to about a quarter of the height from the centre; a picture left
     # at the old size sits more than that away.
@@ -142,3 +144,24 @@ def environment_failures(session):
         text = result.stderr.decode()
         check(result.returncode == 1 and text.startswith("purunimo: no GLX visual"),
               f"{arguments or 'own window'} without GLX: {result.returncode} {text!r}")
+
+
+@case("own_window.fps_shows_the_figures_in_a_corner")
+def own_window_fps(session):
+    def corner(picture):
+        # The bottom left corner of a 320 x 240 window at the screen's top left.
+        return [picture.at(x, y) for y in range(240 - 40, 240 - 8) for x in range(8, 120)]
+
+    for fps in (False, True):
+        hack = session.start(f"hack-fps-{fps}", [session.args.hack, "--geometry", "320x240",
+                                                 *(["--fps"] if fps else [])])
+        fills(session, 1, (0, 0, 320, 240), f"fps-{fps}", centred=False)
+        pixels = corner(session.shot(f"corner-{fps}"))
+        white = sum(p == (255, 255, 255) for p in pixels)
+        dark = sum(p[1] < 128 for p in pixels)  # the panel under the text darkens the green
+        check((white > 50 and dark > 500) == fps,
+              f"--fps {'on' if fps else 'off'}: {white} white and {dark} dark pixels in the corner")
+        hack.proc.send_signal(signal.SIGTERM)
+        check(hack.wait_end(END_BOUND) == 0, "the hack did not end with status 0")
+        summary = hack.output()
+        check(("frames per second" in summary) == fps, f"its output: {summary!r}")
