@@ -54,6 +54,8 @@ class HackHost {
     return 0;  // the context goes before the window
   }
 
+  bool Gone() const { return windowGone_; }
+
   // FrameLoopHost
   void PumpMessages() {
     if (!HandleEvents()) loop_.Stop();
@@ -127,10 +129,6 @@ class HackHost {
     return windowGone_;
   }
 
- public:
-  bool Gone() const { return windowGone_; }
-
- private:
   Display* display_;
   XTarget& target_;
   const HackOptions& options_;

@@ -39,13 +39,17 @@ std::string TakeXError(Display* display) {
   return line;
 }
 
-bool WindowExists(Display* display, Window window) {
+bool WindowAttributes(Display* display, Window window, XWindowAttributes* attributes) {
   XSync(display, False);
   const bool before = pending;
-  XWindowAttributes attributes;
-  const Status found = XGetWindowAttributes(display, window, &attributes);
+  const Status found = XGetWindowAttributes(display, window, attributes);
   if (!found && !before) pending = false;  // this error was the question's own answer
   return found != 0;
+}
+
+bool WindowExists(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return WindowAttributes(display, window, &attributes);
 }
 
 }  // namespace purunimo

@@ -15,7 +15,9 @@ void TrapXErrors();
 // The first error since the last call, as text ("" when none).
 std::string TakeXError(Display* display);
 
-// Whether the window still exists (a round trip; errors trapped).
+// The window's attributes, or false when it does not exist (a round trip; the error this
+// gives is not kept).
+bool WindowAttributes(Display* display, Window window, XWindowAttributes* attributes);
 bool WindowExists(Display* display, Window window);
 
 }  // namespace purunimo

@@ -31,7 +31,7 @@ unsigned long ToneColour(int16_t tone) {
 // A given window: its size and its own visual, which must support GL.
 bool Adopt(Display* display, Window window, XTarget& target, std::string* error) {
   XWindowAttributes attributes;
-  if (!WindowExists(display, window) || !XGetWindowAttributes(display, window, &attributes)) {
+  if (!WindowAttributes(display, window, &attributes)) {
     *error = "there is no window " + Hex(window) + " on the display";
     return false;
   }
