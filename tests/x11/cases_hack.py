@@ -96,6 +96,22 @@ def own_window_keys(session):
         check(status == 0 and hack.output() == "", f"{key}: status {status}: {hack.output()}")
 
 
+@case("own_window.ends_on_its_close_box_and_when_destroyed")
+def own_window_close(session):
+    for how in ("close box", "destroyed"):
+        hack = session.start(f"hack-{how.replace(' ', '-')}",
+                             [session.args.hack, "--geometry", "320x240"])
+        fills(session, 1, (0, 0, 320, 240), how.replace(" ", "-"), centred=False)
+        window = session.window_of("Purunimo")
+        if how == "close box":
+            session.run([session.args.close_request, hex(window)])
+        else:
+            session.run(["xdotool", "windowclose", str(window)])
+        status = hack.wait_end(GONE_BOUND, f"the hack after its window was {how}")
+        check(status == 0 and hack.output() == "", f"{how}: status {status}: {hack.output()!r}")
+        check(session.window_of("Purunimo") is None, f"{how}: the window is still there")
+
+
 def run_without_display(session, *arguments):
     env = dict(session.env)
     env.pop("DISPLAY")

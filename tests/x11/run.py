@@ -3,7 +3,8 @@
 (ctest calls it once per case), or lists the cases. By hand, from the native build tree:
   python3 SOURCE/tests/x11/run.py --case window_id.fills_follows_resize_and_ends_with_the_window
       --hack src/x11/purunimo --render src/headless/purunimo-render
-      --golden SOURCE/tests/data/golden/render_tone0_t1300_320x240.png --work /tmp/x11
+      --golden SOURCE/tests/data/golden/render_tone0_t1300_320x240.png
+      --close-request tests/x11/x11_close_request --work /tmp/x11
 The case's folder under --work keeps the programs' logs and the screenshots."""
 import argparse
 import os
@@ -39,6 +40,7 @@ def main():
     parser.add_argument("--hack")
     parser.add_argument("--render")
     parser.add_argument("--golden")
+    parser.add_argument("--close-request")
     parser.add_argument("--work")
     args = parser.parse_args()
     if args.list:
@@ -46,10 +48,10 @@ def main():
         return 0
     if args.case not in CASES:
         parser.error(f"unknown case {args.case!r}")
-    for name in ("hack", "render", "golden", "work"):
+    for name in ("hack", "render", "golden", "close_request", "work"):
         path = getattr(args, name)
         if not path or (name != "work" and not os.path.isfile(path)):
-            print(f"missing --{name} {path or ''}", file=sys.stderr)
+            print(f"missing --{name.replace('_', '-')} {path or ''}", file=sys.stderr)
             return 1
     signal.signal(signal.SIGALRM, give_up)
     signal.signal(signal.SIGTERM, stop_on_terminate)
