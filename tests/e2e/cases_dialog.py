@@ -531,7 +531,14 @@ def keys_move_bars(session):
     dialog.key("a", "space", "Return")
     time.sleep(0.5)
     check(file_bytes(session) is None, "a key on a bar wrote the file")
+    # A click on a bar's arrow gives it the focus, and its keys with it: 7, then 8.
+    bx, by = BARS["grid"]
+    label = dialog.panel(*VALUE_LABEL["grid"])
+    dialog.changes(lambda: dialog.click(dialog.panel(bx + BAR_W - 6, by + BAR_H // 2)), label,
+                   (20, 13), "the grid label after a click on its arrow")
+    dialog.wait_focus("grid", "a click on it")
+    dialog.changes(lambda: dialog.key("Right"), label, (20, 13), "the grid label after Right")
     dialog.press(OK_BUTTON, "the dialog after OK")
     values = file_values(session)
-    check([values.get(k) for k in KEYS] == ["1", "6", "0", "300", "10", "23", "24"],
+    check([values.get(k) for k in KEYS] == ["1", "8", "0", "300", "10", "23", "24"],
           f"OK wrote {values}")
