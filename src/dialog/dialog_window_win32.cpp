@@ -47,6 +47,15 @@ GdiObject<HFONT> CreateDialogFont(bool underline) {
                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
 
+// A bar with the focus blinks a caret over its thumb. Wine places that caret only when the
+// bar gets the focus, so without this it stays behind, over the trough, as the thumb moves.
+void KeepCaretOnThumb(HWND bar) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  if (GetFocus() != bar || !GetScrollBarInfo(bar, OBJID_CLIENT, &info)) return;
+  SetCaretPos(info.xyThumbTop + 1, 1);
+}
+
 std::optional<Bar> BarOfId(int id) {
   if (id < kFirstBarId || id >= kFirstBarId + kBarCount) return std::nullopt;
   return static_cast<Bar>(id - kFirstBarId);
@@ -399,6 +408,7 @@ void SettingsDialog::Scroll(HWND barWindow, int code) {
   // Change comes only when the value moves; Scroll comes with every move of the thumb.
   if (value == info.nPos && code != SB_THUMBTRACK) return;
   SetScrollPos(barWindow, SB_CTL, value, TRUE);
+  KeepCaretOnThumb(barWindow);
   model_->MoveBar(*bar, value);
   picB_.Refresh();
 }

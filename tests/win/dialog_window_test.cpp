@@ -470,6 +470,22 @@ TEST_F(DialogWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
   DestroyWindow(other);
 }
 
+TEST_F(DialogWindow, AFocusedBarKeepsItsCaretOnTheThumb) {
+  SettingsDialog& dialog = Open();
+  HWND bar = dialog.BarWindow(Bar::GridSize);
+  SetFocus(bar);
+  for (const int code : {SB_LINERIGHT, SB_RIGHT, SB_LEFT, SB_PAGERIGHT}) {
+    ScrollBar(Bar::GridSize, code);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(bar, OBJID_CLIENT, &info));
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, info.xyThumbTop + 1) << code;
+    EXPECT_EQ(caret.y, 1) << code;
+  }
+}
+
 HWND okLater = nullptr;  // for the timer's callback, which takes no context
 
 TEST_F(DialogWindow, KeysThatCloseAndKeysThatDoNot) {
