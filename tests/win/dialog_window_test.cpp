@@ -488,6 +488,12 @@ TEST_F(DialogWindow, AFocusedBarKeepsItsCaretOnTheThumb) {
 
 HWND okLater = nullptr;  // for the timer's callback, which takes no context
 
+void CALLBACK ClickOkLater(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsWindow(okLater)) {
+    PostMessageW(GetParent(okLater), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(okLater), BN_CLICKED), 0);
+  }
+}
+
 TEST_F(DialogWindow, KeysThatCloseAndKeysThatDoNot) {
   enum class Target { Window, Bar, Ok };
   constexpr LPARAM kAltDown = LPARAM(1) << 29;
@@ -529,12 +535,7 @@ TEST_F(DialogWindow, KeysThatCloseAndKeysThatDoNot) {
     okLater = dialog.OkButton().Handle();
     UINT_PTR timer = 0;
     if (closes) {
-      timer = SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (IsWindow(okLater)) {
-          PostMessageW(GetParent(okLater), WM_COMMAND,
-                       MAKEWPARAM(GetDlgCtrlID(okLater), BN_CLICKED), 0);
-        }
-      });
+      timer = SetTimer(nullptr, 0, 1000, ClickOkLater);
     } else {
       PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
