@@ -1,6 +1,6 @@
 // Test helper: reads and sets the platform state that another process can see (the
-// screen-saver flags, windows found by caption, a window's links and geometry) and
-// prints it as key=value words, one window per line, for the test harness to parse.
+// screen-saver flags, windows found by caption, a window's links, geometry and keyboard
+// focus) and prints it as key=value words, one window per line, for the harness to parse.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
