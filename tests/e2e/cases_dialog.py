@@ -497,16 +497,15 @@ def tab_order(session):
 @case("dialog.keys_on_a_button_do_nothing")
 def keys_on_a_button(session):
     dialog = open_dialog(session)
-    for name in ("ok", "cancel"):
+    for name, place in (("ok", OK_BUTTON), ("cancel", CANCEL_BUTTON)):
         dialog.key("shift+Tab")
         dialog.wait_focus(name, "shift+Tab")
-        focused_face = face(dialog, OK_BUTTON if name == "ok" else CANCEL_BUTTON)
+        focused_face = face(dialog, place)
         dialog.key("space", "Return", "KP_Enter")
         time.sleep(1.0)  # nothing may happen: nothing to wait for but time
         check(dialog.program.running(), f"Space or Enter on {name} closed the dialog")
         check(dialog.focused() == name, f"the focus moved from {name} to {dialog.focused()}")
-        check(face(dialog, OK_BUTTON if name == "ok" else CANCEL_BUTTON) == focused_face,
-              f"Space or Enter changed the face of {name}")
+        check(face(dialog, place) == focused_face, f"Space or Enter changed the face of {name}")
     check(file_bytes(session) is None, "Space or Enter on a button wrote the file")
     dialog.key("Escape")
     dialog.program.wait_end(DIALOG_END_BOUND, "the dialog after Escape")
