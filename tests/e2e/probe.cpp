@@ -1,6 +1,6 @@
 // Test helper: reads and sets the platform state that another process can see (the
-// screen-saver flags, windows found by caption, a window's links and geometry) and
-// prints it as key=value words, one window per line, for the test harness to parse.
+// screen-saver flags, windows found by caption, a window's links, geometry and keyboard
+// focus) and prints it as key=value words, one window per line, for the harness to parse.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -121,11 +121,25 @@ int Watch(int count, wchar_t** aliases) {
   return 0;
 }
 
+// The window with the keyboard focus in the thread that owns hwnd, in any process.
+int PrintFocus(HWND hwnd) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+  if (thread == 0 || !GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) {
+    std::printf("hwnd=0 exists=0\n");
+  } else {
+    PrintWindow(info.hwndFocus);
+  }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
+               "       focus HWND |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -165,6 +179,8 @@ int main() {
   } else if (command == L"close" && argc == 3) {
     // What the close box sends.
     std::printf("posted=%d\n", PostMessageW(HandleFrom(argv[2]), WM_CLOSE, 0, 0) ? 1 : 0);
+  } else if (command == L"focus" && argc == 3) {
+    result = PrintFocus(HandleFrom(argv[2]));
   } else if (command == L"children" && argc == 3) {
     EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
   } else if (command == L"watch" && argc >= 3) {
