@@ -4,9 +4,11 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "render/frame_loop.h"
+#include "render/projection.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -77,14 +79,20 @@ class FrameAhead {
 // ended the saver: then nothing more is drawn and the buffers are not swapped. With
 // `ahead`, the following frame is prepared after the message point, before the swap waits
 // for the renderer.
+// The eye 2.5 units in front of the lattice, turned with the animation time.
 template <FrameGl G>
-bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
-  gl.Clear();
+void SetViewTransform(G& gl, int32_t T) {
   gl.LoadIdentity();
   gl.Translate(0.0f, 0.0f, -2.5f);
   const ViewRotation view = ViewAngles(T);
   gl.Rotate(view.aboutY, 0.0f, 1.0f, 0.0f);
   gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
+}
+
+template <FrameGl G>
+bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
+  gl.Clear();
+  SetViewTransform(gl, T);
   if (ahead) {
     if (!ahead->Holds(T)) ahead->Prepare(surface, T);
   } else {
@@ -100,6 +108,32 @@ bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) 
   gl.Flush();
   if (!gl.MessagePoint()) return false;
   if (ahead) ahead->Prepare(surface, ahead->Next(T));
+  gl.Swap();
+  return true;
+}
+
+// The same frame in each viewport of a window that spans several monitors: computed once,
+// the buffers cleared once, then per viewport its projection (that monitor's own aspect),
+// the view and the batch with the same stream; one swap for all. With a single viewport
+// this is the frame above, whose projection is set outside the frame, when the window is
+// activated.
+template <class G>
+requires FrameGl<G> && ProjectionGl<G>
+bool DrawFrame(G& gl, Surface& surface, int32_t T, std::span<const Viewport> viewports,
+               FrameAhead& ahead) {
+  if (viewports.size() <= 1) return DrawFrame(gl, surface, T, &ahead);
+  gl.Clear();
+  if (!ahead.Holds(T)) ahead.Prepare(surface, T);
+  for (const Viewport& viewport : viewports) {
+    SetProjection(gl, viewport);
+    SetViewTransform(gl, T);
+    gl.BeginTriangles();
+    ahead.Send(gl);
+    gl.End();
+  }
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  ahead.Prepare(surface, ahead.Next(T));
   gl.Swap();
   return true;
 }
