@@ -116,7 +116,8 @@ bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) 
 // the buffers cleared once, then per viewport its projection (that monitor's own aspect),
 // the view and the batch with the same stream; one swap for all. With a single viewport
 // this is the frame above, whose projection is set outside the frame, when the window is
-// activated.
+// activated. The viewports are read only before the message point, so that a change of the
+// display layout handled there may replace them.
 template <class G>
 requires FrameGl<G> && ProjectionGl<G>
 bool DrawFrame(G& gl, Surface& surface, int32_t T, std::span<const Viewport> viewports,

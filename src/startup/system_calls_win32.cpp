@@ -2,6 +2,19 @@
 #include "startup/system_calls_win32.h"
 
 namespace purunimo {
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+  try {
+    reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+        {int(rect->left), int(rect->top), int(rect->right), int(rect->bottom)});
+    return TRUE;
+  } catch (...) {
+    return FALSE;  // out of memory: no exception may cross the platform's callback
+  }
+}
+
+}  // namespace
 
 void SystemCalls::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 
@@ -11,6 +24,13 @@ void SystemCalls::SystemParameters(UINT action, UINT param) {
 
 int SystemCalls::ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format) {
   return ::ChoosePixelFormat(dc, &format);
+}
+
+std::vector<ScreenRect> SystemCalls::Monitors() {
+  std::vector<ScreenRect> monitors;
+  // A list cut short still covers more than none would: keep what came.
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
 }
 
 void SystemCalls::EndProcess(UINT exitCode) { ExitProcess(exitCode); }
