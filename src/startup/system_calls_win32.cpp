@@ -1,6 +1,8 @@
 // The real platform calls behind SystemCalls, and SetSaverRunning.
 #include "startup/system_calls_win32.h"
 
+#include "startup/dpi_awareness_win32.h"
+
 namespace purunimo {
 namespace {
 
@@ -24,6 +26,10 @@ void SystemCalls::SystemParameters(UINT action, UINT param) {
 
 int SystemCalls::ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format) {
   return ::ChoosePixelFormat(dc, &format);
+}
+
+void SystemCalls::SetDpiAwareness(DpiAwareness wanted) {
+  ApplyDpiAwareness(wanted, LoadDpiFunctions());
 }
 
 std::vector<ScreenRect> SystemCalls::Monitors() {

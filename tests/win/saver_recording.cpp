@@ -57,6 +57,8 @@ void RecordingSystem::EndProcess(UINT exitCode) {
   ended = true;
 }
 
+void RecordingSystem::SetDpiAwareness(DpiAwareness wanted) { awareness = wanted; }
+
 std::vector<ScreenRect> RecordingSystem::Monitors() {
   return monitors ? *monitors : SystemCalls::Monitors();
 }

@@ -25,6 +25,7 @@ class RecordingSystem : public SystemCalls {
   void SystemParameters(UINT action, UINT param) override;
   int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format) override;
   void EndProcess(UINT exitCode) override;
+  void SetDpiAwareness(DpiAwareness wanted) override;
   std::vector<ScreenRect> Monitors() override;
 
   // The calls up to and including the first EndProcess.
@@ -36,6 +37,9 @@ class RecordingSystem : public SystemCalls {
   // What ChoosePixelFormat answers: -1 asks the platform, anything else is returned as is.
   int pixelFormat = -1;
   std::vector<unsigned char> formatBytes;
+
+  // What the start-up asked for, kept apart from the ordered calls; nothing: never asked.
+  std::optional<DpiAwareness> awareness;
 
   // What Monitors answers: nothing asks the platform, a list is returned as it is.
   std::optional<std::vector<ScreenRect>> monitors;
