@@ -174,6 +174,26 @@ TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(gl.calls[i].name, names[i]);
 }
 
+TEST(SaverFrame, ProjectionOnActivation) {
+  // A single monitor's projection: the whole window, its aspect; a height of 0 counts as 1.
+  struct Case {
+    Viewport area;
+    std::vector<Call> expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1024, 768},
+       {{"Viewport", {0, 0, 1024, 768}}, {"Perspective", {45.0, 1024.0 / 768.0, 1.0, 100.0}}}},
+      {{0, 0, 768, 1366},
+       {{"Viewport", {0, 0, 768, 1366}}, {"Perspective", {45.0, 768.0 / 1366.0, 1.0, 100.0}}}},
+      {{0, 0, 640, 0}, {{"Viewport", {0, 0, 640, 1}}, {"Perspective", {45.0, 640.0, 1.0, 100.0}}}},
+  };
+  for (const Case& c : cases) {
+    RecordingGl gl;
+    SetProjection(gl, c.area);
+    EXPECT_EQ(gl.calls, c.expected);
+  }
+}
+
 TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
   // Mixed sizes and a portrait monitor; two frames in a row, each its own swap.
   const std::vector<Viewport> monitors = {

@@ -148,7 +148,7 @@ TEST(StartupDpi, NewestMeansFirstThenTheFallbacks) {
 }
 
 TEST(StartupDpi, WineOffersAllThree) {
-  // What the program finds at run time here; a system without them leaves the pointers null.
+  // Looked up by name at run time: a name misspelt would pass unnoticed as an old system.
   const DpiFunctions functions = LoadDpiFunctions();
   EXPECT_NE(functions.setProcessDpiAwarenessContext, nullptr);
   EXPECT_NE(functions.setProcessDpiAwareness, nullptr);
