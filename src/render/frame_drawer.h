@@ -75,10 +75,6 @@ class FrameAhead {
   std::vector<Call> stream_;  // keeps its capacity from frame to frame
 };
 
-// Draws the frame for animation time T (glDraw). Returns false when the message point
-// ended the saver: then nothing more is drawn and the buffers are not swapped. With
-// `ahead`, the following frame is prepared after the message point, before the swap waits
-// for the renderer.
 // The eye 2.5 units in front of the lattice, turned with the animation time.
 template <FrameGl G>
 void SetViewTransform(G& gl, int32_t T) {
@@ -89,6 +85,10 @@ void SetViewTransform(G& gl, int32_t T) {
   gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
 }
 
+// Draws the frame for animation time T (glDraw). Returns false when the message point
+// ended the saver: then nothing more is drawn and the buffers are not swapped. With
+// `ahead`, the following frame is prepared after the message point, before the swap waits
+// for the renderer.
 template <FrameGl G>
 bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
   gl.Clear();

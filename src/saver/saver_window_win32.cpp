@@ -6,10 +6,10 @@
 
 #include "platform/win32/messages.h"
 #include "platform/win32/text.h"
+#include "saver/float_traps_win32.h"
 #include "render/frame_drawer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "saver/float_traps_win32.h"
 #include "settings/settings.h"
 #include "startup/start_mode.h"
 #include "startup/system_calls_win32.h"

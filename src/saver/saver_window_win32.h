@@ -50,7 +50,6 @@ class SaverWindow : public Form {
 
   const FrameLoop& Loop() const { return loop_; }
   bool GlAlive() const { return context_.Alive(); }
-  const MonitorLayout& Layout() const { return layout_; }
 
  protected:
   void OnLoad() override;
