@@ -137,7 +137,7 @@ int PrintFocus(HWND hwnd) {
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
-               "       find-class CLASS | activate HWND |\n"
+               "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
                "       focus HWND |\n"
                "       watch CAPTION...\n"
@@ -174,6 +174,11 @@ int main() {
     PrintWindow(HandleFrom(argv[2]));
   } else if (command == L"activate" && argc == 3) {
     std::printf("activated=%d\n", SetForegroundWindow(HandleFrom(argv[2])) ? 1 : 0);
+  } else if (command == L"dpi") {
+    // The scale this process was given, as the system's device context reports it.
+    HDC screen = GetDC(nullptr);
+    std::printf("logpixels=%d\n", GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
   } else if (command == L"codepage") {
     std::printf("acp=%u\n", GetACP());
   } else if (command == L"close" && argc == 3) {

@@ -19,6 +19,7 @@ import cases_preview  # noqa: E402,F401  (each module registers its cases)
 import cases_saver  # noqa: E402,F401
 import cases_dialog  # noqa: E402,F401
 import cases_start  # noqa: E402,F401
+import cases_dpi  # noqa: E402,F401
 from harness import Failure, Session  # noqa: E402
 from registry import CASES  # noqa: E402
 
