@@ -14,6 +14,7 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include x64.nsh
 !include FileFunc.nsh
+!include Sections.nsh
 
 !define APP_KEY "Purunimo"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP_KEY}"
@@ -25,11 +26,12 @@ SetCompressor /SOLID lzma
 !define SPI_SETSCREENSAVEACTIVE 17
 !define SPIF_UPDATE_AND_SEND 3 ; SPIF_UPDATEINIFILE | SPIF_SENDCHANGE
 
-Name "ぷるにも"
+Name "$(AppName)"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${APP_KEY}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
+BrandingText "$(AppName) ${VERSION}"
 ShowUninstDetails show
 
 VIProductVersion "${VERSION}.0"
@@ -44,6 +46,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ASSETS}\purunimo.ico"
 !define MUI_UNICON "${ASSETS}\purunimo.ico"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "$(Welcome)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -56,6 +59,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
+; The name in the installer's own texts: the romanised one where the texts are English.
+LangString AppName ${LANG_ENGLISH} "Purunimo"
+LangString AppName ${LANG_JAPANESE} "ぷるにも"
+LangString Welcome ${LANG_ENGLISH} "This installs the screen saver Purunimo (ぷるにも) ${VERSION} for your account and selects it as your screen saver. No administrator rights are needed.$\r$\n$\r$\nAn earlier version is replaced; your settings stay. Apps in Settings can remove it again, and the screen saver you had before is then selected again.$\r$\n$\r$\n$_CLICK"
+LangString Welcome ${LANG_JAPANESE} "スクリーンセーバー「ぷるにも」${VERSION} をこのユーザーにインストールし、スクリーンセーバーとして設定します。管理者の権限はいりません。$\r$\n$\r$\n以前のバージョンは置き換えられ、設定はそのまま残ります。設定の「アプリ」から削除でき、そのときは以前のスクリーンセーバーに戻ります。$\r$\n$\r$\n$_CLICK"
 LangString CannotWrite ${LANG_ENGLISH} "The file$\r$\n$\r$\n$0$\r$\n$\r$\ncannot be written. Check that the folder can be written to and that the screen saver is not running, then try again."
 LangString CannotWrite ${LANG_JAPANESE} "ファイル$\r$\n$\r$\n$0$\r$\n$\r$\nに書き込めません。フォルダーに書き込めること、スクリーンセーバーが動いていないことを確かめてから、もう一度お試しください。"
 LangString Selected ${LANG_ENGLISH} "Selected as the screen saver: $0"
@@ -76,17 +84,31 @@ Var Saver ; the path the display settings hold for ours
   ${EndIf}
 !macroend
 
-Section "Install"
-  SetOverwrite try ; a file that cannot be written sets the error flag instead of asking
-  ClearErrors
-  SetOutPath "$INSTDIR"
-  StrCpy $0 "$INSTDIR\purunimo.scr"
+; One saver a system: .onInit leaves the one that fits selected, so the space the
+; directory page asks for is that one's.
+!macro SaverSection name file
+  Section "-${name}" ${name}
+    SetOverwrite try ; a file that cannot be written sets the error flag instead of asking
+    ClearErrors
+    SetOutPath "$INSTDIR"
+    StrCpy $0 "$INSTDIR\purunimo.scr"
+    File "/oname=purunimo.scr" "${file}"
+    !insertmacro FailOnError
+  SectionEnd
+!macroend
+!insertmacro SaverSection Saver64 "${SCR64}"
+!insertmacro SaverSection Saver32 "${SCR32}"
+
+Function .onInit
   ${If} ${RunningX64}
-    File "/oname=purunimo.scr" "${SCR64}"
+    !insertmacro UnselectSection ${Saver32}
   ${Else}
-    File "/oname=purunimo.scr" "${SCR32}"
+    !insertmacro UnselectSection ${Saver64}
   ${EndIf}
-  !insertmacro FailOnError
+FunctionEnd
+
+Section "Install"
+  ClearErrors
   StrCpy $0 "$INSTDIR\uninstall.exe"
   WriteUninstaller "$0"
   !insertmacro FailOnError
