@@ -8,7 +8,7 @@ import subprocess
 import time
 
 import cases_dialog
-from harness import INPUT_END_BOUND, Session, check, wait_for
+from harness import INPUT_END_BOUND, START_BOUND, Program, Session, check, wait_for
 from registry import CASES
 
 DESKTOP = r"HKCU\Control Panel\Desktop"
@@ -225,20 +225,60 @@ def uninstall_keeps_a_later_choice(session):
           f"the uninstall changed the choice to {session.desktop('SCRNSAVE.EXE')!r}")
 
 
-@install_case("unwritable_folder")
-def unwritable_folder(session):
+def blocked_install(session, run):
+    """An install folder that cannot be written: exit code 2, nothing installed or changed."""
     session.set_desktop("SCRNSAVE.EXE", OTHER_SAVER)
     os.makedirs(session.app_dir)
     # Root ignores a folder's mode bits; an immutable folder refuses even root.
     subprocess.run(["chattr", "+i", session.app_dir], check=True, timeout=10)
     try:
-        code = session.run_installer()
+        code = run(session)
     finally:
         subprocess.run(["chattr", "-i", session.app_dir], check=True, timeout=10)
-    check(code == 2, f"the silent install into an unwritable folder ended with code {code}")
+    check(code == 2, f"the install into an unwritable folder ended with code {code}")
     check(os.listdir(session.app_dir) == [], f"it left {os.listdir(session.app_dir)}")
     check(session.key(UNINSTALL) is None, "it registered an uninstaller")
     check(session.desktop("SCRNSAVE.EXE") == OTHER_SAVER, "it changed the screen saver")
+
+
+def through_the_pages(session):
+    """The installer as a user runs it, in English: Next, Install, then the message box,
+    which must name the file it could not write, then Cancel on the aborted install."""
+    installer = Program(session, "installer", [session.installer],
+                        env=session.locale_env("C.UTF-8"))
+
+    def shows(text):
+        """Waits until the installer's window (or its message box) shows a control whose
+        text holds text (the probe shows blanks and other characters as "_")."""
+        def found():
+            check(installer.running(), f"the installer ended ({installer.how_it_ended()})")
+            # The top dialog: the installer's window, or its message box while it shows.
+            top = session.probe("find-class", "#32770")[0]
+            window = top if top["exists"] else None
+            titles = [c["title"] for c in session.children(window["hwnd"])
+                      if c["visible"]] if window else []
+            return titles if any(text in t for t in titles) else None
+
+        return wait_for(f"the installer to show {text!r}", found, START_BOUND, interval=0.2)
+
+    shows("&Next_>")
+    session.xdotool("key", "Return")
+    shows("&Install")
+    session.xdotool("key", "Return")
+    texts = shows("Purunimo\\purunimo.scr")
+    print(f"the message box shows {texts}")
+    session.xdotool("key", "Return")
+    # The aborted install's page stays, its Cancel button focused, until the user closes it.
+    shows("Installation_Aborted")
+    session.xdotool("key", "Return")
+    installer.proc.wait(timeout=INSTALL_BOUND)
+    return installer.proc.returncode
+
+
+for name, run in {"silent": InstallSession.run_installer,
+                  "interactive": through_the_pages}.items():
+    install_case(f"unwritable_folder.{name}")(
+        lambda session, run=run: blocked_install(session, run))
 
 
 @install_case("win32_prefix", session=InstallSession32)
