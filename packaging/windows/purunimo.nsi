@@ -75,6 +75,16 @@ LangString NotRemoved ${LANG_JAPANESE} "削除できなかったファイルが�
 
 Var Saver ; the path the display settings hold for ours
 
+; The display settings store a saver's path in its short form, which has no blanks for
+; the command line the system starts it with; where short names are off, that form is the
+; long path itself.
+!macro OurSaverPath
+  GetFullPathName /SHORT $Saver "$INSTDIR\purunimo.scr"
+  ${If} $Saver == ""
+    StrCpy $Saver "$INSTDIR\purunimo.scr"
+  ${EndIf}
+!macroend
+
 ; Stops the installation with a message (none in silent mode) and exit code 2. $0: the file.
 !macro FailOnError
   ${If} ${Errors}
@@ -114,12 +124,7 @@ Section "Install"
   !insertmacro FailOnError
   ; The settings file is the user's: never shipped, so an earlier version's stays as it was.
 
-  ; The display settings store the short form of the path (empty spaces would break the
-  ; command line the system starts the saver with); where short names are off it is the long one.
-  GetFullPathName /SHORT $Saver "$INSTDIR\purunimo.scr"
-  ${If} $Saver == ""
-    StrCpy $Saver "$INSTDIR\purunimo.scr"
-  ${EndIf}
+  !insertmacro OurSaverPath
 
   ; Remember what was selected before, unless that is ours (an install over an earlier one).
   ReadRegStr $1 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -149,10 +154,7 @@ Section "Install"
 SectionEnd
 
 Section "Uninstall"
-  GetFullPathName /SHORT $Saver "$INSTDIR\purunimo.scr"
-  ${If} $Saver == ""
-    StrCpy $Saver "$INSTDIR\purunimo.scr"
-  ${EndIf}
+  !insertmacro OurSaverPath
   ; Give back the previous choice only while ours is still the selected one.
   ReadRegStr $1 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   Call un.IsOurs
