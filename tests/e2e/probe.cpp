@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -134,12 +135,37 @@ int PrintFocus(HWND hwnd) {
   return 0;
 }
 
+// How many characters of the dialog's caption the system's caption and message fonts lack
+// (Wine's own fonts lack them all, and the title bar and message boxes then show boxes).
+int UiFonts() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 1;
+  const wchar_t* text = Caption(L"dialog");
+  const int length = static_cast<int>(std::wcslen(text));
+  HDC dc = GetDC(nullptr);
+  for (auto [name, font] : {std::pair{"caption", &metrics.lfCaptionFont},
+                            std::pair{"message", &metrics.lfMessageFont}}) {
+    HFONT handle = CreateFontIndirectW(font);
+    HGDIOBJ old = SelectObject(dc, handle);
+    WORD glyphs[32] = {};
+    GetGlyphIndicesW(dc, text, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+    int missing = 0;
+    for (int i = 0; i < length; ++i) missing += glyphs[i] == 0xFFFF ? 1 : 0;
+    std::printf("font=%s face=%s missing=%d\n", name, Ascii(font->lfFaceName).c_str(), missing);
+    SelectObject(dc, old);
+    DeleteObject(handle);
+  }
+  ReleaseDC(nullptr, dc);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
-               "       focus HWND |\n"
+               "       focus HWND | ui-fonts |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -179,6 +205,8 @@ int main() {
     HDC screen = GetDC(nullptr);
     std::printf("logpixels=%d\n", GetDeviceCaps(screen, LOGPIXELSX));
     ReleaseDC(nullptr, screen);
+  } else if (command == L"ui-fonts") {
+    result = UiFonts();
   } else if (command == L"codepage") {
     std::printf("acp=%u\n", GetACP());
   } else if (command == L"close" && argc == 3) {
