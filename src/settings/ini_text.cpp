@@ -139,6 +139,8 @@ Layout Locate(std::string_view text, std::string_view section, std::string_view 
 
 }  // namespace
 
+std::string_view IniValueAsRead(std::string_view written) { return Unquote(Trim(written)); }
+
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key) {
   Layout layout = Locate(text, section, key);

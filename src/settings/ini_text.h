@@ -25,6 +25,10 @@ namespace purunimo {
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key);
 
+// What a lookup gives for a key line holding written after its '=': the value without
+// the blanks around it and without one enclosing pair of matching quotes.
+std::string_view IniValueAsRead(std::string_view written);
+
 // text with key in section set to value, the section and key added when missing.
 std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value);

@@ -102,6 +102,15 @@ TEST_F(WriteIniTest, NamesCutTo128Characters) {
   std::string cut = longKey;
   for (int i = 0; i < 28; ++i) cut += kanji;
   EXPECT_EQ(ReadBytes(file_), "[Section]\r\n" + cut + "=v\r\n");
+  EXPECT_EQ(ReadIni(k::kSection, key, file_), "v");  // a read cuts the name the same way
+}
+
+TEST_F(WriteIniTest, LoneLeadBytesThatStayAloneReadBack) {
+  // Before '=' or a line end a lead byte has no trail byte to take.
+  ASSERT_TRUE(WriteIni("S\xE8-", "\x92", "\x04\xE8", file_));
+  ASSERT_TRUE(WriteIni("S\xE8-", "\x92", "\x05\xE8", file_));
+  EXPECT_EQ(ReadIni("S\xE8-", "\x92", file_), "\x05\xE8");
+  EXPECT_EQ(ReadBytes(file_), "[S\xE8-]\r\n\x92=\x05\xE8\r\n");
 }
 
 // Each case prepares the path, tries one write and expects false with nothing changed.
@@ -128,6 +137,10 @@ void Utf16File(const fs::path&, const fs::path& file) {
   WriteBytes(file, std::string_view("\xFF\xFE[\0S\0]\0", 8));
 }
 
+// 127 letters, a lead byte and one more: cut to 128 characters the lead byte ends it.
+const std::string kLongSectionEndingInLead = std::string(127, 'S') + "\x81-";
+const std::string kLongValue = " \"" + std::string(256, 'v') + "\" ";
+
 const RefusedCase kRefused[] = {
     {"ReadOnlyFile", ReadOnlyFile, k::kSection, k::kColorTone, " 1"},
     {"DirectoryAtPath", DirectoryAtPath, k::kSection, k::kColorTone, " 1"},
@@ -138,6 +151,14 @@ const RefusedCase kRefused[] = {
     {"LineBreakInValue", Nothing, k::kSection, k::kColorTone, " 1\r\n[Evil]"},
     {"LineBreakInSection", Nothing, "A\nB", k::kColorTone, " 1"},
     {"BracketInSection", Nothing, "A]B", k::kColorTone, " 1"},
+    // The closing ']' would be read as the trail byte of the section's last character.
+    {"LoneLeadByteEndsSection", Nothing, "\xE8", "\x92", "\x04"},
+    {"LoneLeadByteEndsCutSection", Nothing, std::string_view(kLongSectionEndingInLead), "k", "1"},
+    {"KeyOpensLikeSection", Nothing, k::kSection, "[k", "1"},
+    {"KeyOpensLikeComment", Nothing, k::kSection, ";k", "1"},
+    {"BlankBeforeKey", Nothing, k::kSection, " k", "1"},
+    {"TabAfterSection", Nothing, "Section\t", "k", "1"},
+    {"ValueReadsBackCut", Nothing, k::kSection, "k", kLongValue},
 };
 
 class WriteIniRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
