@@ -2,6 +2,7 @@
 // current profile backend.
 #include "settings/settings.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "settings/ini_file.h"
@@ -39,25 +40,22 @@ bool HasOuterBlank(std::string_view s) {
 
 // Whether the file can hold section, key and value so that a later read finds them.
 // Anything else would be written, then read back as something else or not at all, and
-// every further write would add another copy: a line break anywhere; a key that is
-// empty, holds '=', or opens like a section header or a comment; blanks around a name
-// (the reader trims them); a ']' in the section, or a lone lead byte at its end (the
-// closing ']' would become its trail byte); a value the reader would give back cut.
+// every further write would add another copy: a line break anywhere; a lead byte without
+// its trail anywhere (closing a section, the ']' would become its trail byte; the
+// platform's service drops or replaces it); a key that is empty, holds '=', or opens
+// like a section header or a comment; blanks around a name (the reader trims them); a
+// ']' in the section; a value the reader would give back cut.
 bool IsStorable(std::string_view section, std::string_view key, std::string_view value) {
   constexpr std::string_view kLineBreaks = "\r\n";
   constexpr std::size_t npos = std::string_view::npos;
-  if (section.find_first_of(kLineBreaks) != npos || key.find_first_of(kLineBreaks) != npos ||
-      value.find_first_of(kLineBreaks) != npos) {
-    return false;
+  for (std::string_view text : {section, key, value}) {
+    if (text.find_first_of(kLineBreaks) != npos || HasLoneLeadByte(text)) return false;
   }
   if (key.empty() || key.front() == '[' || key.front() == ';' || HasOuterBlank(key) ||
       FindSingleByte(key, '=') != npos) {
     return false;
   }
-  if (HasOuterBlank(section) || FindSingleByte(section, ']') != npos ||
-      EndsWithLoneLeadByte(section)) {
-    return false;
-  }
+  if (HasOuterBlank(section) || FindSingleByte(section, ']') != npos) return false;
   return IniValueAsRead(value).size() < kValueBufferBytes;
 }
 

@@ -48,9 +48,9 @@ std::string ReadIni(std::string_view section, std::string_view key,
 
 // Writes value exactly as given (the dialog gives " 2"); the value is cut at a NUL.
 // Returns false, touching nothing, when the write failed or when what it would store
-// could not be read back: a CR or LF anywhere; a key that is empty, holds '=' or starts
-// with '[' or ';'; blanks at either end of a name; a ']' in the section or a lone
-// Shift-JIS lead byte at its end; a value that reads back longer than 255 bytes.
+// could not be read back: a CR or LF, or a Shift-JIS lead byte without its trail byte,
+// anywhere; a key that is empty, holds '=' or starts with '[' or ';'; blanks at either
+// end of a name; a ']' in the section; a value that reads back longer than 255 bytes.
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const std::filesystem::path& file);
 

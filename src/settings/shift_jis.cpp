@@ -36,10 +36,11 @@ bool IsDoubleByteAt(std::string_view text, std::size_t pos) {
          IsTrail(static_cast<unsigned char>(text[pos + 1]));
 }
 
-bool EndsWithLoneLeadByte(std::string_view text) {
-  std::size_t last = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) last = pos;
-  return !text.empty() && last == text.size() - 1 && IsLead(static_cast<unsigned char>(text[last]));
+bool HasLoneLeadByte(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) {
+    if (!IsDoubleByteAt(text, pos) && IsLead(static_cast<unsigned char>(text[pos]))) return true;
+  }
+  return false;
 }
 
 std::size_t FindSingleByte(std::string_view text, char ch, std::size_t from) {

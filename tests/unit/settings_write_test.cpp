@@ -112,14 +112,6 @@ TEST_F(WriteIniTest, NamesCutTo128Characters) {
   EXPECT_EQ(ReadIni(k::kSection, key, file_), "v");  // a read cuts the name the same way
 }
 
-TEST_F(WriteIniTest, LoneLeadBytesThatStayAloneReadBack) {
-  // Before '=' or a line end a lead byte has no trail byte to take.
-  ASSERT_TRUE(WriteIni("S\xE8-", "\x92", "\x04\xE8", file_));
-  ASSERT_TRUE(WriteIni("S\xE8-", "\x92", "\x05\xE8", file_));
-  EXPECT_EQ(ReadIni("S\xE8-", "\x92", file_), "\x05\xE8");
-  EXPECT_EQ(ReadBytes(file_), "[S\xE8-]\r\n\x92=\x05\xE8\r\n");
-}
-
 // Each case prepares the path, tries one write and expects false with nothing changed.
 struct RefusedCase {
   const char* name;
@@ -161,6 +153,10 @@ const RefusedCase kRefused[] = {
     // The closing ']' would be read as the trail byte of the section's last character.
     {"LoneLeadByteEndsSection", Nothing, "\xE8", "\x92", "\x04"},
     {"LoneLeadByteEndsCutSection", Nothing, std::string_view(kLongSectionEndingInLead), "k", "1"},
+    // Written through the platform's service, these would lose the byte or change it.
+    {"LoneLeadByteInsideSection", Nothing, "S\xE8-", "k", "1"},
+    {"LoneLeadByteEndsKey", Nothing, k::kSection, "k\x92", "1"},
+    {"LoneLeadByteEndsValue", Nothing, k::kSection, "k", "\x04\xE8"},
     {"KeyOpensLikeSection", Nothing, k::kSection, "[k", "1"},
     {"KeyOpensLikeComment", Nothing, k::kSection, ";k", "1"},
     {"BlankBeforeKey", Nothing, k::kSection, " k", "1"},

@@ -107,6 +107,15 @@ TEST(ProfileServicePathTest, OnlyLosslessShiftJisPathsUseTheService) {
   EXPECT_FALSE(ProfileServicePath(accented));
 }
 
+TEST(PassesThroughCodePage932, OnlyBytesThatComeBackUnchanged) {
+  EXPECT_TRUE(PassesThroughCodePage932(""));
+  EXPECT_TRUE(PassesThroughCodePage932("Section"));
+  for (std::string_view key : kKeys) EXPECT_TRUE(PassesThroughCodePage932(key));
+  EXPECT_FALSE(PassesThroughCodePage932("\x92"));       // a lead byte alone
+  EXPECT_FALSE(PassesThroughCodePage932("k\x85\x40"));  // an unassigned pair
+  EXPECT_FALSE(PassesThroughCodePage932("\xED\x40"));   // 纊 again, where 0xFA5C is its form
+}
+
 // --- The same file under two code pages ---------------------------------------------
 //
 // A process cannot change its own code page, so the test starts this program again
