@@ -307,7 +307,9 @@ std::wstring UnixPath(const fs::path& path) {
 }
 
 bool FolderTakesNewFile(const fs::path& dir) {
-  const fs::path probe = dir / "probe";
+  // A new name each time: the switch may come between making a probe and deleting it.
+  static int probes = 0;
+  const fs::path probe = dir / ("probe" + std::to_string(++probes));
   const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   CloseHandle(h);
