@@ -7,6 +7,7 @@
 
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface/vertex_colour.h"
 
 namespace purunimo {
 
@@ -28,22 +29,8 @@ inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const 
 
 template <VertexSink S>
 void Surface::VertexColour(const Point3& p, S& sink) const {
-  const double x = p.x, y = p.y, z = p.z;
-  const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
-  const float t = static_cast<float>(static_cast<double>(s) + 0.1);
-  switch (ColorTone) {
-    case 0:
-      sink.Colour(t, s, s);
-      break;
-    case 1:
-      sink.Colour(s, t, s);
-      break;
-    case 2:
-      sink.Colour(s, s, t);
-      break;
-    default:
-      break;  // no colour: the surface keeps GL's initial white
-  }
+  // No colour for other tones: the surface keeps GL's initial white.
+  if (const std::optional<Rgb> c = ToneColour(p, ColorTone)) sink.Colour(c->r, c->g, c->b);
 }
 
 template <VertexSink S>
@@ -87,29 +74,65 @@ void Surface::PolygoniseCell(const Cell& cell, S& sink) const {
   }
 }
 
+// Cube index of cell (j, k) from the side bits of the four point rows along k that
+// bound the cell's row: bit c for corner c, set when the corner lies outside.
+inline int CubeIndexFromSides(const uint64_t (&rows)[2][2], int k) {
+  int cubeIndex = 0;
+  for (int c = 0; c < 8; ++c) {
+    const int* o = CornerOffsets[c];
+    cubeIndex |= static_cast<int>((rows[o[0]][o[1]] >> (k + o[2])) & 1) << c;
+  }
+  return cubeIndex;
+}
+
 template <VertexSink S>
 void Surface::PolygonisingPass(S& sink) {
   const int32_t n = UsedCells();
   if (n <= 0) return;
+  if (ColorTone >= 0 && ColorTone <= 2) {
+    EmitCells<true>(sink, n);
+  } else {
+    EmitCells<false>(sink, n);
+  }
+}
+
+// A cell whose eight corners lie on one side has cube index 0 or 255, which cut no edge
+// and send nothing, so only the cells with mixed corner sides are visited.
+template <bool Coloured, VertexSink S>
+void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
   for (int32_t i = 0; i < n; ++i) {
+    const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n, ColorTone);
+    const std::array<int, 12>& edgeSlots = SlabCrossings::EdgeSlots(i);
     for (int32_t j = 0; j < n; ++j) {
-      // Side bits of the four point rows that bound this row of cells, along k.
-      const uint64_t r00 = OutsideRows[i][j], r10 = OutsideRows[i + 1][j];
-      const uint64_t r01 = OutsideRows[i][j + 1], r11 = OutsideRows[i + 1][j + 1];
-      const uint64_t anyNear = r00 | r10 | r01 | r11, allNear = r00 & r10 & r01 & r11;
+      const uint64_t rows[2][2] = {{OutsideRows[i][j], OutsideRows[i][j + 1]},
+                                   {OutsideRows[i + 1][j], OutsideRows[i + 1][j + 1]}};
+      const uint64_t anyNear = rows[0][0] | rows[0][1] | rows[1][0] | rows[1][1];
+      const uint64_t allNear = rows[0][0] & rows[0][1] & rows[1][0] & rows[1][1];
       const uint64_t anyOut = anyNear | (anyNear >> 1), allOut = allNear & (allNear >> 1);
       uint64_t mixed = anyOut & ~allOut & cellBits;
       while (mixed != 0) {
         const int k = __builtin_ctzll(mixed);
         mixed &= mixed - 1;
-        Cell& cell = Cells[i][j][k];
-        for (int c = 0; c < 8; ++c) {
-          cell.corners[c].value =
-              GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]][k + CornerOffsets[c][2]]
-                  .value;
+        const CellTriangles& list = cellTriangles_[CubeIndexFromSides(rows, k)];
+        const Crossing* slots = crossings_.CellSlots(j, k);
+        // A failed crossing fails every cell that walks it: such a cell sends nothing.
+        if (anyFailed) {
+          bool failed = false;
+          for (int v = 0; v < list.count; ++v)
+            failed |= std::isnan(slots[edgeSlots[list.edges[v]]].x);
+          if (failed) continue;
         }
-        PolygoniseCell(cell, sink);
+        for (int v = 0; v < list.count; v += 3) {
+          const Crossing& p0 = slots[edgeSlots[list.edges[v]]];
+          const Crossing& p1 = slots[edgeSlots[list.edges[v + 1]]];
+          const Crossing& p2 = slots[edgeSlots[list.edges[v + 2]]];
+          if constexpr (Coloured) sink.Colour(p0.r, p0.g, p0.b);
+          sink.Vertex(p0.x, p0.y, p0.z);
+          if constexpr (Coloured) sink.Colour(p1.r, p1.g, p1.b);
+          sink.Vertex(p1.x, p1.y, p1.z);
+          sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
+        }
       }
     }
   }

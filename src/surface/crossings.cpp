@@ -1,0 +1,131 @@
+// One slab's crossings: which lattice edges are cut follows from the points' side bits
+// (an edge is cut when its ends differ), and each is interpolated with the cell
+// polygoniser's own InterpolateEdge in the direction the cells walk it.
+#include "surface/crossings.h"
+
+#include <cmath>
+
+#include "surface/surface.h"
+#include "surface/vertex_colour.h"
+
+namespace purunimo {
+namespace {
+
+struct EdgeSlot {
+  int kind;    // CrossingKind, with AlongJEvenPlane meaning "plane of the cell's own i"
+  int jPlane;  // for edges along j: 0 for the plane of the cell's i, 1 for i + 1
+  int dj, dk;  // lattice offset of the edge's lower end from the cell's corner 0
+};
+
+// Derived from the corner numbering, so that the kinds above are proven to cover it.
+constexpr EdgeSlot SlotOfEdge(int e) {
+  const int* a = CornerOffsets[EdgeCorners[e][0]];
+  const int* b = CornerOffsets[EdgeCorners[e][1]];
+  int axis = 0;
+  while (a[axis] == b[axis]) ++axis;
+  const bool forward = b[axis] > a[axis];
+  const int di = a[0] < b[0] ? a[0] : b[0];
+  const int dj = a[1] < b[1] ? a[1] : b[1];
+  const int dk = a[2] < b[2] ? a[2] : b[2];
+  if (axis == 0) return {forward ? AlongIForward : AlongIBackward, 0, dj, dk};
+  if (axis == 2 && !forward && di == 0) return {AlongKBackwardLowI, 0, dj, dk};
+  if (axis == 2 && forward && di == 1) return {AlongKForwardHighI, 0, dj, dk};
+  if (axis == 1 && forward) return {AlongJEvenPlane, di, dj, dk};
+  return {-1, 0, 0, 0};  // a walk no kind stands for
+}
+
+constexpr bool EveryEdgeHasAKind() {
+  for (int e = 0; e < 12; ++e) {
+    if (SlotOfEdge(e).kind < 0) return false;
+  }
+  return true;
+}
+static_assert(EveryEdgeHasAKind());
+
+constexpr std::array<int, 12> EdgeSlotsOfParity(int parity) {
+  std::array<int, 12> slots{};
+  for (int e = 0; e < 12; ++e) {
+    const EdgeSlot s = SlotOfEdge(e);
+    const int kind =
+        s.kind == AlongJEvenPlane ? AlongJEvenPlane + ((parity + s.jPlane) & 1) : s.kind;
+    slots[e] = (s.dj * MaxPointsPerAxis + s.dk) * CrossingKinds + kind;
+  }
+  return slots;
+}
+constexpr std::array<int, 12> EvenSlabSlots = EdgeSlotsOfParity(0);
+constexpr std::array<int, 12> OddSlabSlots = EdgeSlotsOfParity(1);
+
+uint64_t LowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+
+// Fills one slot with the crossing from `first` to `second`; false when it failed.
+bool Cross(const GridPoint& first, const GridPoint& second, int16_t tone, Crossing& slot) {
+  const std::optional<Point3> p = Surface::InterpolateEdge(
+      {first.x, first.y, first.z}, {second.x, second.y, second.z}, first.value, second.value);
+  if (!p) {
+    slot.x = NAN;
+    return false;
+  }
+  slot.x = p->x;
+  slot.y = p->y;
+  slot.z = p->z;
+  if (const std::optional<Rgb> c = ToneColour(*p, tone)) {
+    slot.r = c->r;
+    slot.g = c->g;
+    slot.b = c->b;
+  }
+  return true;
+}
+
+template <class Body>
+void ForEachBit(uint64_t bits, Body body) {
+  while (bits != 0) {
+    body(__builtin_ctzll(bits));
+    bits &= bits - 1;
+  }
+}
+
+}  // namespace
+
+const std::array<int, 12>& SlabCrossings::EdgeSlots(int32_t i) {
+  return (i & 1) != 0 ? OddSlabSlots : EvenSlabSlots;
+}
+
+bool SlabCrossings::Build(
+    const GridPoint (&points)[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis],
+    const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n,
+    int16_t tone) {
+  bool ok = true;
+  const uint64_t allPoints = LowBits(n + 1);
+  const uint64_t edgesAlongK = LowBits(n);  // edge k joins points k and k + 1
+  const auto& low = points[i];
+  const auto& high = points[i + 1];
+  for (int32_t j = 0; j <= n; ++j) {
+    Crossing(&row)[MaxPointsPerAxis][CrossingKinds] = slots_[j];
+    const uint64_t s0 = outside[i][j], s1 = outside[i + 1][j];
+    // Along i: forward for the cells whose low-k face holds the edge (k below N),
+    // backward for those whose high-k face holds it (k above 0).
+    const uint64_t cutI = (s0 ^ s1) & allPoints;
+    ForEachBit(cutI & edgesAlongK,
+               [&](int k) { ok &= Cross(low[j][k], high[j][k], tone, row[k][AlongIForward]); });
+    ForEachBit(cutI & (allPoints & ~uint64_t{1}),
+               [&](int k) { ok &= Cross(high[j][k], low[j][k], tone, row[k][AlongIBackward]); });
+    ForEachBit((s0 ^ (s0 >> 1)) & edgesAlongK, [&](int k) {
+      ok &= Cross(low[j][k + 1], low[j][k], tone, row[k][AlongKBackwardLowI]);
+    });
+    ForEachBit((s1 ^ (s1 >> 1)) & edgesAlongK, [&](int k) {
+      ok &= Cross(high[j][k], high[j][k + 1], tone, row[k][AlongKForwardHighI]);
+    });
+  }
+  // Along j: the plane i + 1, and for the first slab the plane 0 as well.
+  for (int32_t plane = i == 0 ? 0 : i + 1; plane <= i + 1; ++plane) {
+    const int kind = AlongJEvenPlane + (plane & 1);
+    const auto& p = points[plane];
+    for (int32_t j = 0; j < n; ++j) {
+      ForEachBit((outside[plane][j] ^ outside[plane][j + 1]) & allPoints,
+                 [&](int k) { ok &= Cross(p[j][k], p[j + 1][k], tone, slots_[j][k][kind]); });
+    }
+  }
+  return !ok;
+}
+
+}  // namespace purunimo

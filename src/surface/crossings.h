@@ -1,0 +1,53 @@
+// The crossings of the cut lattice edges of one slab of cells (cells i, all j, all k),
+// each with its vertex colour, computed once for each direction in which the slab's
+// cells walk the edge: an edge's crossing depends on which end comes first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "surface/tables.h"
+#include "surface/types.h"
+
+namespace purunimo {
+
+// A crossing ready to send: position, then the colour for the tone. x is NaN when the
+// interpolation failed, which fails every cell that walks the edge in this direction.
+struct Crossing {
+  float x, y, z;
+  float r, g, b;
+};
+
+// Where a cell's edge finds its crossing, by axis and direction of the walk. The corner
+// numbering walks an edge along i forward on the cell's low-k face and backward on its
+// high-k face, an edge along k backward on the low-i face and forward on the high-i
+// face, and every edge along j forward. Edges along j of one lattice plane serve the
+// slabs on both sides of it, so their plane alternates between two kinds.
+enum CrossingKind : int {
+  AlongIForward,
+  AlongIBackward,
+  AlongKBackwardLowI,
+  AlongKForwardHighI,
+  AlongJEvenPlane,
+  AlongJOddPlane,
+  CrossingKinds
+};
+
+class SlabCrossings {
+ public:
+  // Computes every crossing the cells of slab i walk, from the lattice points and their
+  // sides (the planes i and i + 1; the j-edges of plane i come from the slab before, or
+  // are computed here for slab 0). Returns true when an interpolation failed.
+  bool Build(const GridPoint (&points)[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis],
+             const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n,
+             int16_t tone);
+
+  // The first slot of cell (j, k); edge e of the cell lies EdgeSlots(i)[e] slots on.
+  const Crossing* CellSlots(int32_t j, int32_t k) const { return &slots_[j][k][0]; }
+  static const std::array<int, 12>& EdgeSlots(int32_t i);
+
+ private:
+  Crossing slots_[MaxPointsPerAxis][MaxPointsPerAxis][CrossingKinds];
+};
+
+}  // namespace purunimo
