@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "surface/surface.h"
-#include "surface/vertex_colour.h"
+#include "surface/crossing_pairs.h"
 
 namespace purunimo {
 namespace {
@@ -57,24 +56,28 @@ constexpr std::array<int, 12> OddSlabSlots = EdgeSlotsOfParity(1);
 
 uint64_t LowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
-// Fills one slot with the crossing from `first` to `second`; false when it failed.
-bool Cross(const GridPoint& first, const GridPoint& second, int16_t tone, Crossing& slot) {
-  const std::optional<Point3> p = Surface::InterpolateEdge(
-      {first.x, first.y, first.z}, {second.x, second.y, second.z}, first.value, second.value);
-  if (!p) {
-    slot.x = NAN;
-    return false;
+// Cut edges wait here and are crossed in batches, two at a time.
+class EdgeBatch {
+ public:
+  explicit EdgeBatch(int16_t tone) : tone_(tone) {}
+  void Add(const GridPoint& first, const GridPoint& second, Crossing& slot) {
+    jobs_[count_++] = {&first, &second, &slot};
+    if (count_ == Size) Flush();
   }
-  slot.x = p->x;
-  slot.y = p->y;
-  slot.z = p->z;
-  if (const std::optional<Rgb> c = ToneColour(*p, tone)) {
-    slot.r = c->r;
-    slot.g = c->g;
-    slot.b = c->b;
+  // True when every crossing so far succeeded.
+  bool Flush() {
+    ok_ &= CrossEdges(jobs_, count_, tone_);
+    count_ = 0;
+    return ok_;
   }
-  return true;
-}
+
+ private:
+  static constexpr int Size = 64;
+  EdgeJob jobs_[Size];
+  int count_ = 0;
+  int16_t tone_;
+  bool ok_ = true;
+};
 
 template <class Body>
 void ForEachBit(uint64_t bits, Body body) {
@@ -90,11 +93,23 @@ const std::array<int, 12>& SlabCrossings::EdgeSlots(int32_t i) {
   return (i & 1) != 0 ? OddSlabSlots : EvenSlabSlots;
 }
 
+void SlabCrossings::ListSlots(const CellTriangles (&lists)[256], VertexSlots (&slots)[2][256]) {
+  for (int parity = 0; parity < 2; ++parity) {
+    for (int ci = 0; ci < 256; ++ci) {
+      VertexSlots& out = slots[parity][ci];
+      out.count = lists[ci].count;
+      for (int v = 0; v < lists[ci].count; ++v) {
+        out.slots[v] = static_cast<int16_t>(EdgeSlots(parity)[lists[ci].edges[v]]);
+      }
+    }
+  }
+}
+
 bool SlabCrossings::Build(
     const GridPoint (&points)[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis],
     const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n,
     int16_t tone) {
-  bool ok = true;
+  EdgeBatch batch(tone);
   const uint64_t allPoints = LowBits(n + 1);
   const uint64_t edgesAlongK = LowBits(n);  // edge k joins points k and k + 1
   const auto& low = points[i];
@@ -106,15 +121,13 @@ bool SlabCrossings::Build(
     // backward for those whose high-k face holds it (k above 0).
     const uint64_t cutI = (s0 ^ s1) & allPoints;
     ForEachBit(cutI & edgesAlongK,
-               [&](int k) { ok &= Cross(low[j][k], high[j][k], tone, row[k][AlongIForward]); });
+               [&](int k) { batch.Add(low[j][k], high[j][k], row[k][AlongIForward]); });
     ForEachBit(cutI & (allPoints & ~uint64_t{1}),
-               [&](int k) { ok &= Cross(high[j][k], low[j][k], tone, row[k][AlongIBackward]); });
-    ForEachBit((s0 ^ (s0 >> 1)) & edgesAlongK, [&](int k) {
-      ok &= Cross(low[j][k + 1], low[j][k], tone, row[k][AlongKBackwardLowI]);
-    });
-    ForEachBit((s1 ^ (s1 >> 1)) & edgesAlongK, [&](int k) {
-      ok &= Cross(high[j][k], high[j][k + 1], tone, row[k][AlongKForwardHighI]);
-    });
+               [&](int k) { batch.Add(high[j][k], low[j][k], row[k][AlongIBackward]); });
+    ForEachBit((s0 ^ (s0 >> 1)) & edgesAlongK,
+               [&](int k) { batch.Add(low[j][k + 1], low[j][k], row[k][AlongKBackwardLowI]); });
+    ForEachBit((s1 ^ (s1 >> 1)) & edgesAlongK,
+               [&](int k) { batch.Add(high[j][k], high[j][k + 1], row[k][AlongKForwardHighI]); });
   }
   // Along j: the plane i + 1, and for the first slab the plane 0 as well.
   for (int32_t plane = i == 0 ? 0 : i + 1; plane <= i + 1; ++plane) {
@@ -122,10 +135,10 @@ bool SlabCrossings::Build(
     const auto& p = points[plane];
     for (int32_t j = 0; j < n; ++j) {
       ForEachBit((outside[plane][j] ^ outside[plane][j + 1]) & allPoints,
-                 [&](int k) { ok &= Cross(p[j][k], p[j + 1][k], tone, slots_[j][k][kind]); });
+                 [&](int k) { batch.Add(p[j][k], p[j + 1][k], slots_[j][k][kind]); });
     }
   }
-  return !ok;
+  return !batch.Flush();
 }
 
 }  // namespace purunimo

@@ -33,6 +33,12 @@ enum CrossingKind : int {
   CrossingKinds
 };
 
+// A cube index's triangle vertices as slots from its cell's first slot, in table order.
+struct VertexSlots {
+  int16_t count;
+  int16_t slots[15];
+};
+
 class SlabCrossings {
  public:
   // Computes every crossing the cells of slab i walk, from the lattice points and their
@@ -45,6 +51,9 @@ class SlabCrossings {
   // The first slot of cell (j, k); edge e of the cell lies EdgeSlots(i)[e] slots on.
   const Crossing* CellSlots(int32_t j, int32_t k) const { return &slots_[j][k][0]; }
   static const std::array<int, 12>& EdgeSlots(int32_t i);
+
+  // The triangle lists as vertex slots, for slabs of even i ([0]) and odd i ([1]).
+  static void ListSlots(const CellTriangles (&lists)[256], VertexSlots (&slots)[2][256]);
 
  private:
   Crossing slots_[MaxPointsPerAxis][MaxPointsPerAxis][CrossingKinds];

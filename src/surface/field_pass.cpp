@@ -39,50 +39,55 @@ uint64_t AlongK(uint64_t m, uint64_t valid) { return (m | (m << 1) | (m >> 1)) &
 
 // Per point: value = 0, then value = float(value + r*r / (dx*dx + dy*dy + dz*dz)) for
 // lumps 1, 2, 3, all in double. dx*dx + dy*dy depends only on (i, j) and the lump,
-// so it is formed once per row; the additions keep their order, so the bits do not
-// change. A point on a lump centre gets r*r / 0: +inf, or NaN for a zero radius.
+// so it is formed once per row from squares formed once per frame; the additions keep
+// their order, so the bits do not change. A point on a lump centre gets r*r / 0: +inf,
+// or NaN for a zero radius.
+void Surface::PrepareRowTerms(int32_t n) {
+  for (int l = 0; l < 3; ++l) {
+    for (int32_t i = 0; i <= n; ++i) {
+      const double dx = static_cast<double>(axisX_[i]) - Lumps[l].x;
+      const double dy = static_cast<double>(axisY_[i]) - Lumps[l].y;
+      squares_.dx2[l][i] = dx * dx;
+      squares_.dy2[l][i] = dy * dy;
+    }
+  }
+}
+
 RowTerms Surface::TermsOfRow(int32_t i, int32_t j) const {
   RowTerms t;
   for (int l = 0; l < 3; ++l) {
     t.rr[l] = static_cast<double>(Lumps[l].radius) * static_cast<double>(Lumps[l].radius);
     t.cz[l] = Lumps[l].z;
-    const double dx = static_cast<double>(axisX_[i]) - Lumps[l].x;
-    const double dy = static_cast<double>(axisY_[j]) - Lumps[l].y;
-    t.xy[l] = dx * dx + dy * dy;
+    t.xy[l] = squares_.dx2[l][i] + squares_.dy2[l][j];
   }
   return t;
 }
 
-// Points are taken in pairs (k even, k + 1); a pair with one point wanted is done whole.
-Surface::Evaluated Surface::EvaluateRow(int32_t i, int32_t j, uint64_t points, int32_t n) {
+// Two wanted points at a time, whichever they are; an odd last one is done twice.
+uint64_t Surface::EvaluateRow(int32_t i, int32_t j, uint64_t points) {
   const RowTerms t = TermsOfRow(i, j);
   GridPoint* row = GridPoints[i][j];
-  uint64_t pairs = (points | (points >> 1)) & 0x5555555555555555u;
-  Evaluated done{(pairs | (pairs << 1)) & LowBits(n + 1), 0};
-  while (pairs != 0) {
-    const int k = __builtin_ctzll(pairs);
-    pairs &= pairs - 1;
-    if (k + 1 <= n) {
-      const Float2 value = FieldValue(t, Double2{axisZ_[k], axisZ_[k + 1]});
-      row[k].value = value[0];
-      row[k + 1].value = value[1];
-      if (!(value[0] >= 1.0f)) done.outside |= uint64_t{1} << k;
-      if (!(value[1] >= 1.0f)) done.outside |= uint64_t{2} << k;
-    } else {
-      const float value = FieldValue(t, static_cast<double>(axisZ_[k]));
-      row[k].value = value;
-      if (!(value >= 1.0f)) done.outside |= uint64_t{1} << k;
-    }
+  uint64_t outside = 0;
+  while (points != 0) {
+    const int k1 = __builtin_ctzll(points);
+    points &= points - 1;
+    const int k2 = points != 0 ? __builtin_ctzll(points) : k1;
+    points &= points - 1;
+    const Float2 value = FieldValue(t, Double2{axisZ_[k1], axisZ_[k2]});
+    row[k1].value = value[0];
+    row[k2].value = value[1];
+    const auto inside = value >= 1.0f;  // all ones where inside; NaN is outside
+    outside |= (uint64_t(~inside[0] & 1) << k1) | (uint64_t(~inside[1] & 1) << k2);
   }
-  return done;
+  return outside;
 }
 
 void Surface::FieldPass() {
   const int32_t n = UsedCells();
   if (n < 0) return;
+  PrepareRowTerms(n);
   for (int32_t i = 0; i <= n; ++i) {
-    for (int32_t j = 0; j <= n; ++j)
-      OutsideRows[i][j] = EvaluateRow(i, j, LowBits(n + 1), n).outside;
+    for (int32_t j = 0; j <= n; ++j) OutsideRows[i][j] = EvaluateRow(i, j, LowBits(n + 1));
   }
 }
 
@@ -95,6 +100,7 @@ void Surface::FieldPassNearSurface() {
   if (n < 0) return;
   const uint64_t valid = LowBits(n + 1);
   const SideBound bound(Lumps, axisZ_, n);
+  PrepareRowTerms(n);
   for (int32_t i = 0; i <= n; ++i) {
     for (int32_t j = 0; j <= n; ++j) {
       const RowSides sides = bound.Row(TermsOfRow(i, j));
@@ -129,8 +135,8 @@ void Surface::FieldPassNearSurface() {
       }
       const uint64_t in = maybeIn_[i][j], out = maybeOut_[i][j];
       const uint64_t wanted = ((in & out) | (~in & nearIn) | (~out & nearOut)) & valid;
-      const Evaluated e = wanted != 0 ? EvaluateRow(i, j, wanted, n) : Evaluated{0, 0};
-      OutsideRows[i][j] = (~in & valid & ~e.points) | e.outside;
+      const uint64_t outside = wanted != 0 ? EvaluateRow(i, j, wanted) : 0;
+      OutsideRows[i][j] = (~in & valid & ~wanted) | outside;
     }
   }
 }

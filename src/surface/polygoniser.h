@@ -30,7 +30,7 @@ inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const 
 template <VertexSink S>
 void Surface::VertexColour(const Point3& p, S& sink) const {
   // No colour for other tones: the surface keeps GL's initial white.
-  if (const std::optional<Rgb> c = ToneColour(p, ColorTone)) sink.Colour(c->r, c->g, c->b);
+  if (const std::optional<VertexRgb> c = ToneColour(p, ColorTone)) sink.Colour(c->r, c->g, c->b);
 }
 
 template <VertexSink S>
@@ -103,7 +103,7 @@ void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
   for (int32_t i = 0; i < n; ++i) {
     const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n, ColorTone);
-    const std::array<int, 12>& edgeSlots = SlabCrossings::EdgeSlots(i);
+    const VertexSlots(&lists)[256] = vertexSlots_[i & 1];
     for (int32_t j = 0; j < n; ++j) {
       const uint64_t rows[2][2] = {{OutsideRows[i][j], OutsideRows[i][j + 1]},
                                    {OutsideRows[i + 1][j], OutsideRows[i + 1][j + 1]}};
@@ -114,19 +114,18 @@ void Surface::EmitCells(S& sink, int32_t n) {
       while (mixed != 0) {
         const int k = __builtin_ctzll(mixed);
         mixed &= mixed - 1;
-        const CellTriangles& list = cellTriangles_[CubeIndexFromSides(rows, k)];
+        const VertexSlots& list = lists[CubeIndexFromSides(rows, k)];
         const Crossing* slots = crossings_.CellSlots(j, k);
         // A failed crossing fails every cell that walks it: such a cell sends nothing.
         if (anyFailed) {
           bool failed = false;
-          for (int v = 0; v < list.count; ++v)
-            failed |= std::isnan(slots[edgeSlots[list.edges[v]]].x);
+          for (int v = 0; v < list.count; ++v) failed |= std::isnan(slots[list.slots[v]].x);
           if (failed) continue;
         }
         for (int v = 0; v < list.count; v += 3) {
-          const Crossing& p0 = slots[edgeSlots[list.edges[v]]];
-          const Crossing& p1 = slots[edgeSlots[list.edges[v + 1]]];
-          const Crossing& p2 = slots[edgeSlots[list.edges[v + 2]]];
+          const Crossing& p0 = slots[list.slots[v]];
+          const Crossing& p1 = slots[list.slots[v + 1]];
+          const Crossing& p2 = slots[list.slots[v + 2]];
           if constexpr (Coloured) sink.Colour(p0.r, p0.g, p0.b);
           sink.Vertex(p0.x, p0.y, p0.z);
           if constexpr (Coloured) sink.Colour(p1.r, p1.g, p1.b);

@@ -2,10 +2,12 @@
 // r*r / d^2 in double and rounds the running sum to single after each lump, so the value
 // it stores is the real sum f of the terms within a factor 1 +- 4 * 2^-24 (all terms are
 // positive). The estimate below forms the same sum in single precision from the same
-// inputs: about ten roundings of 2^-24 each, so it is within 1 +- 10 * 2^-24 of f. A
-// margin of 2^-10 around the iso-level covers both many times over. Where the single
-// steps would underflow (a point within 2^-30 of a centre), the term is beyond 2^19 for
-// any radius the bound accepts, or 0 / 0; infinite and NaN estimates decide nothing.
+// inputs, with the processor's reciprocal estimate (relative error at most 1.5 * 2^-12,
+// as both x86 vendors document it) instead of a division: within 1 +- (1.5 * 2^-12 +
+// 10 * 2^-24) of f. A margin of 2^-9 around the iso-level covers both several times.
+// Where the single steps would underflow (a point within 2^-30 of a centre), the term
+// is beyond 2^19 for any radius the bound accepts, or 0 / 0; infinite and NaN estimates
+// decide nothing.
 #include "surface/side_bound.h"
 
 #include <cmath>
@@ -13,8 +15,8 @@
 namespace purunimo {
 namespace {
 
-constexpr float Below = 1.0f - 1.0f / 1024;
-constexpr float Above = 1.0f + 1.0f / 1024;
+constexpr float Below = 1.0f - 1.0f / 512;
+constexpr float Above = 1.0f + 1.0f / 512;
 
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int32_t __attribute__((vector_size(16)));
@@ -35,6 +37,15 @@ bool InRange(const Lump& l) {
   const bool radius = rr == 0.0 || (rr >= 0x1p-40 && rr <= 0x1p40);
   auto near = [](float c) { return std::fabs(c) <= 1024.0f; };  // false for NaN
   return radius && near(l.x) && near(l.y) && near(l.z);
+}
+
+// a / b, or an estimate of it within 1.5 * 2^-12 (infinite for a zero or tiny b).
+inline Float4 Quotient(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return a * __builtin_ia32_rcpps(b);
+#else
+  return a / b;
+#endif
 }
 
 }  // namespace
@@ -77,11 +88,11 @@ RowSides SideBound::Row(const RowTerms& t) const {
     Float4 z;
     __builtin_memcpy(&z, zs_ + k, sizeof z);
     Float4 dz = z - c0;
-    Float4 f = a0 / (b0 + dz * dz);
+    Float4 f = Quotient(a0, b0 + dz * dz);
     dz = z - c1;
-    f += a1 / (b1 + dz * dz);
+    f += Quotient(a1, b1 + dz * dz);
     dz = z - c2;
-    f += a2 / (b2 + dz * dz);
+    f += Quotient(a2, b2 + dz * dz);
     below |= LaneBits(f < Below) << k;
     above |= LaneBits((f >= Above) & (f < INFINITY)) << k;
   }

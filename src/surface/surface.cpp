@@ -23,7 +23,9 @@ std::unique_ptr<Surface> Surface::Create() { return std::make_unique<Surface>(Cr
 
 void Surface::LoadTables() {
   ParseTables(EdgeTable, TriTable);
-  CompileTriangleLists(TriTable, cellTriangles_);
+  CellTriangles lists[256];
+  CompileTriangleLists(TriTable, lists);
+  SlabCrossings::ListSlots(lists, vertexSlots_);
 }
 
 void Surface::SetUp(float radius1, float radius2, float radius3, int16_t colorTone,

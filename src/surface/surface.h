@@ -118,14 +118,10 @@ class Surface {
   int32_t UsedCells() const {
     return CellsPerAxis < MaxCellsPerAxis ? CellsPerAxis : MaxCellsPerAxis;
   }
+  void PrepareRowTerms(int32_t n);
   RowTerms TermsOfRow(int32_t i, int32_t j) const;
-  // Exact values of the points of row (i, j) in `points` (and perhaps a neighbour of
-  // each); returns the points evaluated and, of those, the ones outside.
-  struct Evaluated {
-    uint64_t points;
-    uint64_t outside;
-  };
-  Evaluated EvaluateRow(int32_t i, int32_t j, uint64_t points, int32_t n);
+  // Exact values of the points of row (i, j) in `points`; returns those outside.
+  uint64_t EvaluateRow(int32_t i, int32_t j, uint64_t points);
   template <bool Coloured, VertexSink S>
   void EmitCells(S& sink, int32_t n);
 
@@ -139,7 +135,12 @@ class Surface {
   uint64_t maybeOut_[MaxPointsPerAxis][MaxPointsPerAxis]{};
   uint64_t nearIn_[MaxPointsPerAxis][MaxPointsPerAxis]{};
   uint64_t nearOut_[MaxPointsPerAxis][MaxPointsPerAxis]{};
-  CellTriangles cellTriangles_[256]{};
+  // (x - cx)^2 by lump and i, (y - cy)^2 by lump and j, for this frame.
+  struct {
+    double dx2[3][MaxPointsPerAxis];
+    double dy2[3][MaxPointsPerAxis];
+  } squares_{};
+  VertexSlots vertexSlots_[2][256]{};  // the triangle lists, by slab parity
   SlabCrossings crossings_;
 };
 

@@ -10,22 +10,22 @@
 
 namespace purunimo {
 
-struct Rgb {
+struct VertexRgb {
   float r, g, b;
 };
 
 // Nothing for a tone other than 0, 1 and 2: no colour is set.
-inline std::optional<Rgb> ToneColour(const Point3& p, int16_t tone) {
+inline std::optional<VertexRgb> ToneColour(const Point3& p, int16_t tone) {
   const double x = p.x, y = p.y, z = p.z;
   const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
   const float t = static_cast<float>(static_cast<double>(s) + 0.1);
   switch (tone) {
     case 0:
-      return Rgb{t, s, s};
+      return VertexRgb{t, s, s};
     case 1:
-      return Rgb{s, t, s};
+      return VertexRgb{s, t, s};
     case 2:
-      return Rgb{s, s, t};
+      return VertexRgb{s, s, t};
     default:
       return std::nullopt;
   }

@@ -1,0 +1,87 @@
+// Two crossings per step. Each lane performs exactly the scalar steps of InterpolateEdge
+// and of the vertex colour (IEEE, no contraction, the same roundings to single), and the
+// rare crossings that lie on a corner take the scalar function itself.
+#include "surface/crossing_pairs.h"
+
+#include <cmath>
+
+#include "surface/surface.h"
+#include "surface/vertex_colour.h"
+
+namespace purunimo {
+namespace {
+
+using Double2 = double __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+
+inline Float2 ToFloat(Double2 d) { return __builtin_convertvector(d, Float2); }
+inline Double2 ToDouble(Float2 f) { return __builtin_convertvector(f, Double2); }
+
+inline Double2 Sqrt(Double2 d) {
+#if defined(__SSE2__)
+  return __builtin_ia32_sqrtpd(d);
+#else
+  return Double2{std::sqrt(d[0]), std::sqrt(d[1])};
+#endif
+}
+
+// InterpolateEdge takes a corner instead of interpolating when a value is exactly 1 or
+// both are equal; the lanes leave those to it.
+inline bool OnACorner(const GridPoint& a, const GridPoint& b) {
+  return std::fabs(a.value) == 1.0f || std::fabs(b.value) == 1.0f || a.value == b.value;
+}
+
+}  // namespace
+
+bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
+  bool ok = true;
+  for (int n = 0; n < count; n += 2) {
+    const EdgeJob& j0 = jobs[n];
+    const EdgeJob& j1 = jobs[n + 1 < count ? n + 1 : n];
+    const GridPoint &a0 = *j0.first, &b0 = *j0.second, &a1 = *j1.first, &b1 = *j1.second;
+    const Double2 v1{a0.value, a1.value}, v2{b0.value, b1.value};
+    const Float2 mu = ToFloat((1.0 - v1) / (v2 - v1));
+    const Double2 m = ToDouble(mu);
+    auto along = [m](float p0, float p1, float q0, float q1) {
+      const Double2 p{p0, p1}, q{q0, q1};
+      return ToFloat(p + (q - p) * m);
+    };
+    Float2 x = along(a0.x, a1.x, b0.x, b1.x);
+    Float2 y = along(a0.y, a1.y, b0.y, b1.y);
+    Float2 z = along(a0.z, a1.z, b0.z, b1.z);
+    bool failed[2] = {std::isnan(mu[0]), std::isnan(mu[1])};
+    const EdgeJob* lanes[2] = {&j0, &j1};
+    for (int lane = 0; lane < 2; ++lane) {
+      const GridPoint &a = *lanes[lane]->first, &b = *lanes[lane]->second;
+      if (!OnACorner(a, b)) continue;
+      const std::optional<Point3> p =
+          Surface::InterpolateEdge({a.x, a.y, a.z}, {b.x, b.y, b.z}, a.value, b.value);
+      failed[lane] = !p;
+      if (p) {
+        x[lane] = p->x;
+        y[lane] = p->y;
+        z[lane] = p->z;
+      }
+    }
+    const Double2 dx = ToDouble(x), dy = ToDouble(y), dz = ToDouble(z);
+    const Float2 s = ToFloat(Sqrt(dx * dx + dy * dy + dz * dz));
+    const Float2 t = ToFloat(ToDouble(s) + 0.1);
+    for (int lane = 0; lane < 2; ++lane) {
+      Crossing& slot = *lanes[lane]->slot;
+      if (failed[lane]) {
+        slot.x = NAN;
+        ok = false;
+        continue;
+      }
+      slot.x = x[lane];
+      slot.y = y[lane];
+      slot.z = z[lane];
+      slot.r = tone == 0 ? t[lane] : s[lane];
+      slot.g = tone == 1 ? t[lane] : s[lane];
+      slot.b = tone == 2 ? t[lane] : s[lane];
+    }
+  }
+  return ok;
+}
+
+}  // namespace purunimo
