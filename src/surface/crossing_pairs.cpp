@@ -31,6 +31,24 @@ inline bool OnACorner(const GridPoint& a, const GridPoint& b) {
   return std::fabs(a.value) == 1.0f || std::fabs(b.value) == 1.0f || a.value == b.value;
 }
 
+void Fill(Crossing& slot, float x, float y, float z, float s, float t, int16_t tone) {
+  slot = {x, y, z, tone == 0 ? t : s, tone == 1 ? t : s, tone == 2 ? t : s};
+}
+
+// One crossing by the scalar functions themselves; false when it failed.
+bool CrossOne(const EdgeJob& job, int16_t tone) {
+  const GridPoint &a = *job.first, &b = *job.second;
+  const std::optional<Point3> p =
+      Surface::InterpolateEdge({a.x, a.y, a.z}, {b.x, b.y, b.z}, a.value, b.value);
+  if (!p) {
+    job.slot->x = NAN;
+    return false;
+  }
+  const VertexRgb c = ToneColour(*p, tone).value_or(VertexRgb{0, 0, 0});
+  *job.slot = {p->x, p->y, p->z, c.r, c.g, c.b};
+  return true;
+}
+
 }  // namespace
 
 bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
@@ -39,6 +57,11 @@ bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
     const EdgeJob& j0 = jobs[n];
     const EdgeJob& j1 = jobs[n + 1 < count ? n + 1 : n];
     const GridPoint &a0 = *j0.first, &b0 = *j0.second, &a1 = *j1.first, &b1 = *j1.second;
+    if (OnACorner(a0, b0) || OnACorner(a1, b1)) {
+      ok &= CrossOne(j0, tone);
+      ok &= CrossOne(j1, tone);
+      continue;
+    }
     const Double2 v1{a0.value, a1.value}, v2{b0.value, b1.value};
     const Float2 mu = ToFloat((1.0 - v1) / (v2 - v1));
     const Double2 m = ToDouble(mu);
@@ -46,40 +69,20 @@ bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
       const Double2 p{p0, p1}, q{q0, q1};
       return ToFloat(p + (q - p) * m);
     };
-    Float2 x = along(a0.x, a1.x, b0.x, b1.x);
-    Float2 y = along(a0.y, a1.y, b0.y, b1.y);
-    Float2 z = along(a0.z, a1.z, b0.z, b1.z);
-    bool failed[2] = {std::isnan(mu[0]), std::isnan(mu[1])};
-    const EdgeJob* lanes[2] = {&j0, &j1};
-    for (int lane = 0; lane < 2; ++lane) {
-      const GridPoint &a = *lanes[lane]->first, &b = *lanes[lane]->second;
-      if (!OnACorner(a, b)) continue;
-      const std::optional<Point3> p =
-          Surface::InterpolateEdge({a.x, a.y, a.z}, {b.x, b.y, b.z}, a.value, b.value);
-      failed[lane] = !p;
-      if (p) {
-        x[lane] = p->x;
-        y[lane] = p->y;
-        z[lane] = p->z;
-      }
-    }
+    const Float2 x = along(a0.x, a1.x, b0.x, b1.x);
+    const Float2 y = along(a0.y, a1.y, b0.y, b1.y);
+    const Float2 z = along(a0.z, a1.z, b0.z, b1.z);
     const Double2 dx = ToDouble(x), dy = ToDouble(y), dz = ToDouble(z);
     const Float2 s = ToFloat(Sqrt(dx * dx + dy * dy + dz * dz));
     const Float2 t = ToFloat(ToDouble(s) + 0.1);
-    for (int lane = 0; lane < 2; ++lane) {
-      Crossing& slot = *lanes[lane]->slot;
-      if (failed[lane]) {
-        slot.x = NAN;
-        ok = false;
-        continue;
-      }
-      slot.x = x[lane];
-      slot.y = y[lane];
-      slot.z = z[lane];
-      slot.r = tone == 0 ? t[lane] : s[lane];
-      slot.g = tone == 1 ? t[lane] : s[lane];
-      slot.b = tone == 2 ? t[lane] : s[lane];
+    // An invalid operation (inf / inf, or a NaN corner) leaves mu NaN: the crossing fails.
+    if (std::isnan(mu[0]) || std::isnan(mu[1])) {
+      ok &= CrossOne(j0, tone);
+      ok &= CrossOne(j1, tone);
+      continue;
     }
+    Fill(*j0.slot, x[0], y[0], z[0], s[0], t[0], tone);
+    Fill(*j1.slot, x[1], y[1], z[1], s[1], t[1], tone);
   }
   return ok;
 }

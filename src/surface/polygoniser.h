@@ -75,15 +75,26 @@ void Surface::PolygoniseCell(const Cell& cell, S& sink) const {
 }
 
 // Cube index of cell (j, k) from the side bits of the four point rows along k that
-// bound the cell's row: bit c for corner c, set when the corner lies outside.
-inline int CubeIndexFromSides(const uint64_t (&rows)[2][2], int k) {
-  int cubeIndex = 0;
+// bound the cell's row, rows[di][dj] for the points (i + di, j + dj): bit c for corner
+// c, set when the corner lies outside.
+constexpr int CubeIndexFromSides(const uint64_t (&rows)[2][2], int k) {
+  const unsigned a = (rows[0][0] >> k) & 3, b = (rows[1][0] >> k) & 3;
+  const unsigned c = (rows[0][1] >> k) & 3, d = (rows[1][1] >> k) & 3;
+  return static_cast<int>((a & 1) | ((a & 2) << 2) | (b << 1) | ((c & 1) << 4) | ((c & 2) << 6) |
+                          (d << 5));
+}
+
+// The shifts above follow the corner numbering of CornerOffsets.
+constexpr bool CubeIndexFollowsTheCorners() {
   for (int c = 0; c < 8; ++c) {
     const int* o = CornerOffsets[c];
-    cubeIndex |= static_cast<int>((rows[o[0]][o[1]] >> (k + o[2])) & 1) << c;
+    uint64_t rows[2][2] = {};
+    rows[o[0]][o[1]] = uint64_t{1} << (5 + o[2]);
+    if (CubeIndexFromSides(rows, 5) != 1 << c) return false;
   }
-  return cubeIndex;
+  return true;
 }
+static_assert(CubeIndexFollowsTheCorners());
 
 template <VertexSink S>
 void Surface::PolygonisingPass(S& sink) {
