@@ -60,9 +60,14 @@ uint64_t LowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{
 class EdgeBatch {
  public:
   explicit EdgeBatch(int16_t tone) : tone_(tone) {}
-  void Add(const GridPoint& first, const GridPoint& second, Crossing& slot) {
-    jobs_[count_++] = {&first, &second, &slot};
-    if (count_ == Size) Flush();
+  // Writes the job in any case and keeps it only when `wanted`: no branch per edge.
+  void Add(const GridPoint& first, const GridPoint& second, Crossing& slot, uint64_t wanted) {
+    jobs_[count_] = {&first, &second, &slot};
+    count_ += static_cast<int>(wanted & 1);
+  }
+  // Room for one more round of Add calls.
+  void MakeRoom() {
+    if (count_ > Size - Round) Flush();
   }
   // True when every crossing so far succeeded.
   bool Flush() {
@@ -70,6 +75,8 @@ class EdgeBatch {
     count_ = 0;
     return ok_;
   }
+
+  static constexpr int Round = 5;
 
  private:
   static constexpr int Size = 64;
@@ -114,28 +121,36 @@ bool SlabCrossings::Build(
   const uint64_t edgesAlongK = LowBits(n);  // edge k joins points k and k + 1
   const auto& low = points[i];
   const auto& high = points[i + 1];
+  // The j-edges of plane i + 1 here, and for the first slab those of plane 0 below.
+  const int jKind = AlongJEvenPlane + ((i + 1) & 1);
   for (int32_t j = 0; j <= n; ++j) {
     Crossing(&row)[MaxPointsPerAxis][CrossingKinds] = slots_[j];
     const uint64_t s0 = outside[i][j], s1 = outside[i + 1][j];
     // Along i: forward for the cells whose low-k face holds the edge (k below N),
     // backward for those whose high-k face holds it (k above 0).
     const uint64_t cutI = (s0 ^ s1) & allPoints;
-    ForEachBit(cutI & edgesAlongK,
-               [&](int k) { batch.Add(low[j][k], high[j][k], row[k][AlongIForward]); });
-    ForEachBit(cutI & (allPoints & ~uint64_t{1}),
-               [&](int k) { batch.Add(high[j][k], low[j][k], row[k][AlongIBackward]); });
-    ForEachBit((s0 ^ (s0 >> 1)) & edgesAlongK,
-               [&](int k) { batch.Add(low[j][k + 1], low[j][k], row[k][AlongKBackwardLowI]); });
-    ForEachBit((s1 ^ (s1 >> 1)) & edgesAlongK,
-               [&](int k) { batch.Add(high[j][k], high[j][k + 1], row[k][AlongKForwardHighI]); });
+    const uint64_t forwardI = cutI & edgesAlongK, backwardI = cutI & ~uint64_t{1};
+    const uint64_t lowK = (s0 ^ (s0 >> 1)) & edgesAlongK;
+    const uint64_t highK = (s1 ^ (s1 >> 1)) & edgesAlongK;
+    const uint64_t alongJ = j < n ? (s1 ^ outside[i + 1][j + 1]) & allPoints : 0;
+    const int32_t jNext = j < n ? j + 1 : j;  // only read where alongJ is set
+    ForEachBit(forwardI | backwardI | lowK | highK | alongJ, [&](int k) {
+      const int kNext = k < n ? k + 1 : k;  // only read where an edge along k is cut
+      batch.Add(low[j][k], high[j][k], row[k][AlongIForward], forwardI >> k);
+      batch.Add(high[j][k], low[j][k], row[k][AlongIBackward], backwardI >> k);
+      batch.Add(low[j][kNext], low[j][k], row[k][AlongKBackwardLowI], lowK >> k);
+      batch.Add(high[j][k], high[j][kNext], row[k][AlongKForwardHighI], highK >> k);
+      batch.Add(high[j][k], high[jNext][k], row[k][jKind], alongJ >> k);
+      batch.MakeRoom();
+    });
   }
-  // Along j: the plane i + 1, and for the first slab the plane 0 as well.
-  for (int32_t plane = i == 0 ? 0 : i + 1; plane <= i + 1; ++plane) {
-    const int kind = AlongJEvenPlane + (plane & 1);
-    const auto& p = points[plane];
+  if (i == 0) {
+    const auto& p = points[0];
     for (int32_t j = 0; j < n; ++j) {
-      ForEachBit((outside[plane][j] ^ outside[plane][j + 1]) & allPoints,
-                 [&](int k) { batch.Add(p[j][k], p[j + 1][k], slots_[j][k][kind]); });
+      ForEachBit((outside[0][j] ^ outside[0][j + 1]) & allPoints, [&](int k) {
+        batch.Add(p[j][k], p[j + 1][k], slots_[j][k][AlongJEvenPlane], 1);
+        batch.MakeRoom();
+      });
     }
   }
   return !batch.Flush();
