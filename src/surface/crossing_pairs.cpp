@@ -25,18 +25,8 @@ inline Double2 Sqrt(Double2 d) {
 #endif
 }
 
-// InterpolateEdge takes a corner instead of interpolating when a value is exactly 1 or
-// both are equal; the lanes leave those to it.
-inline bool OnACorner(const GridPoint& a, const GridPoint& b) {
-  return std::fabs(a.value) == 1.0f || std::fabs(b.value) == 1.0f || a.value == b.value;
-}
-
-void Fill(Crossing& slot, float x, float y, float z, float s, float t, int16_t tone) {
-  slot = {x, y, z, tone == 0 ? t : s, tone == 1 ? t : s, tone == 2 ? t : s};
-}
-
 // One crossing by the scalar functions themselves; false when it failed.
-bool CrossOne(const EdgeJob& job, int16_t tone) {
+bool CrossOne(const EdgeJob& job) {
   const GridPoint &a = *job.first, &b = *job.second;
   const std::optional<Point3> p =
       Surface::InterpolateEdge({a.x, a.y, a.z}, {b.x, b.y, b.z}, a.value, b.value);
@@ -44,27 +34,31 @@ bool CrossOne(const EdgeJob& job, int16_t tone) {
     job.slot->x = NAN;
     return false;
   }
-  const VertexRgb c = ToneColour(*p, tone).value_or(VertexRgb{0, 0, 0});
-  *job.slot = {p->x, p->y, p->z, c.r, c.g, c.b};
+  const VertexRgb c = *ToneColour(*p, 0);  // (t, s, s)
+  *job.slot = {p->x, p->y, p->z, c.g, c.r};
   return true;
 }
 
 }  // namespace
 
-bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
+bool CrossEdges(const EdgeJob* jobs, int count) {
   bool ok = true;
   for (int n = 0; n < count; n += 2) {
     const EdgeJob& j0 = jobs[n];
     const EdgeJob& j1 = jobs[n + 1 < count ? n + 1 : n];
     const GridPoint &a0 = *j0.first, &b0 = *j0.second, &a1 = *j1.first, &b1 = *j1.second;
-    if (OnACorner(a0, b0) || OnACorner(a1, b1)) {
-      ok &= CrossOne(j0, tone);
-      ok &= CrossOne(j1, tone);
-      continue;
-    }
     const Double2 v1{a0.value, a1.value}, v2{b0.value, b1.value};
     const Float2 mu = ToFloat((1.0 - v1) / (v2 - v1));
     const Double2 m = ToDouble(mu);
+    // InterpolateEdge takes a corner instead when a value is exactly 1 or both are equal,
+    // and fails on an invalid operation (mu NaN): such pairs are left to it.
+    const auto special =
+        (v1 == 1.0) | (v1 == -1.0) | (v2 == 1.0) | (v2 == -1.0) | (v1 == v2) | (m != m);
+    if ((special[0] | special[1]) != 0) {
+      ok &= CrossOne(j0);
+      ok &= CrossOne(j1);
+      continue;
+    }
     auto along = [m](float p0, float p1, float q0, float q1) {
       const Double2 p{p0, p1}, q{q0, q1};
       return ToFloat(p + (q - p) * m);
@@ -75,14 +69,8 @@ bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone) {
     const Double2 dx = ToDouble(x), dy = ToDouble(y), dz = ToDouble(z);
     const Float2 s = ToFloat(Sqrt(dx * dx + dy * dy + dz * dz));
     const Float2 t = ToFloat(ToDouble(s) + 0.1);
-    // An invalid operation (inf / inf, or a NaN corner) leaves mu NaN: the crossing fails.
-    if (std::isnan(mu[0]) || std::isnan(mu[1])) {
-      ok &= CrossOne(j0, tone);
-      ok &= CrossOne(j1, tone);
-      continue;
-    }
-    Fill(*j0.slot, x[0], y[0], z[0], s[0], t[0], tone);
-    Fill(*j1.slot, x[1], y[1], z[1], s[1], t[1], tone);
+    *j0.slot = {x[0], y[0], z[0], s[0], t[0]};
+    *j1.slot = {x[1], y[1], z[1], s[1], t[1]};
   }
   return ok;
 }

@@ -17,6 +17,6 @@ struct EdgeJob {
 };
 
 // Fills the slots of jobs[0 .. count); false when an interpolation failed.
-bool CrossEdges(const EdgeJob* jobs, int count, int16_t tone);
+bool CrossEdges(const EdgeJob* jobs, int count);
 
 }  // namespace purunimo

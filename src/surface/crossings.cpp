@@ -3,8 +3,10 @@
 // polygoniser's own InterpolateEdge in the direction the cells walk it.
 #include "surface/crossings.h"
 
+#include <array>
 #include <cmath>
 
+#include "surface/bits.h"
 #include "surface/crossing_pairs.h"
 
 namespace purunimo {
@@ -54,12 +56,9 @@ constexpr std::array<int, 12> EdgeSlotsOfParity(int parity) {
 constexpr std::array<int, 12> EvenSlabSlots = EdgeSlotsOfParity(0);
 constexpr std::array<int, 12> OddSlabSlots = EdgeSlotsOfParity(1);
 
-uint64_t LowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
-
 // Cut edges wait here and are crossed in batches, two at a time.
 class EdgeBatch {
  public:
-  explicit EdgeBatch(int16_t tone) : tone_(tone) {}
   // Writes the job in any case and keeps it only when `wanted`: no branch per edge.
   void Add(const GridPoint& first, const GridPoint& second, Crossing& slot, uint64_t wanted) {
     jobs_[count_] = {&first, &second, &slot};
@@ -71,7 +70,7 @@ class EdgeBatch {
   }
   // True when every crossing so far succeeded.
   bool Flush() {
-    ok_ &= CrossEdges(jobs_, count_, tone_);
+    ok_ &= CrossEdges(jobs_, count_);
     count_ = 0;
     return ok_;
   }
@@ -82,7 +81,6 @@ class EdgeBatch {
   static constexpr int Size = 64;
   EdgeJob jobs_[Size];
   int count_ = 0;
-  int16_t tone_;
   bool ok_ = true;
 };
 
@@ -96,17 +94,14 @@ void ForEachBit(uint64_t bits, Body body) {
 
 }  // namespace
 
-const std::array<int, 12>& SlabCrossings::EdgeSlots(int32_t i) {
-  return (i & 1) != 0 ? OddSlabSlots : EvenSlabSlots;
-}
-
 void SlabCrossings::ListSlots(const CellTriangles (&lists)[256], VertexSlots (&slots)[2][256]) {
   for (int parity = 0; parity < 2; ++parity) {
     for (int ci = 0; ci < 256; ++ci) {
       VertexSlots& out = slots[parity][ci];
       out.count = lists[ci].count;
       for (int v = 0; v < lists[ci].count; ++v) {
-        out.slots[v] = static_cast<int16_t>(EdgeSlots(parity)[lists[ci].edges[v]]);
+        const std::array<int, 12>& edgeSlots = parity != 0 ? OddSlabSlots : EvenSlabSlots;
+        out.slots[v] = static_cast<int16_t>(edgeSlots[lists[ci].edges[v]]);
       }
     }
   }
@@ -114,9 +109,8 @@ void SlabCrossings::ListSlots(const CellTriangles (&lists)[256], VertexSlots (&s
 
 bool SlabCrossings::Build(
     const GridPoint (&points)[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis],
-    const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n,
-    int16_t tone) {
-  EdgeBatch batch(tone);
+    const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n) {
+  EdgeBatch batch;
   const uint64_t allPoints = LowBits(n + 1);
   const uint64_t edgesAlongK = LowBits(n);  // edge k joins points k and k + 1
   const auto& low = points[i];

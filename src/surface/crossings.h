@@ -1,9 +1,8 @@
 // The crossings of the cut lattice edges of one slab of cells (cells i, all j, all k),
-// each with its vertex colour, computed once for each direction in which the slab's
+// each with its vertex colour's values, computed once for each direction in which the slab's
 // cells walk the edge: an edge's crossing depends on which end comes first.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "surface/tables.h"
@@ -11,11 +10,12 @@
 
 namespace purunimo {
 
-// A crossing ready to send: position, then the colour for the tone. x is NaN when the
-// interpolation failed, which fails every cell that walks the edge in this direction.
+// A crossing ready to send: position, then its colour's two values, the distance s from
+// the centre and the tinted channel t (s + 0.1). x is NaN when the interpolation failed,
+// which fails every cell that walks the edge in this direction.
 struct Crossing {
   float x, y, z;
-  float r, g, b;
+  float s, t;
 };
 
 // Where a cell's edge finds its crossing, by axis and direction of the walk. The corner
@@ -45,12 +45,10 @@ class SlabCrossings {
   // sides (the planes i and i + 1; the j-edges of plane i come from the slab before, or
   // are computed here for slab 0). Returns true when an interpolation failed.
   bool Build(const GridPoint (&points)[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis],
-             const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n,
-             int16_t tone);
+             const uint64_t (&outside)[MaxPointsPerAxis][MaxPointsPerAxis], int32_t i, int32_t n);
 
-  // The first slot of cell (j, k); edge e of the cell lies EdgeSlots(i)[e] slots on.
+  // The first slot of cell (j, k), which VertexSlots count from.
   const Crossing* CellSlots(int32_t j, int32_t k) const { return &slots_[j][k][0]; }
-  static const std::array<int, 12>& EdgeSlots(int32_t i);
 
   // The triangle lists as vertex slots, for slabs of even i ([0]) and odd i ([1]).
   static void ListSlots(const CellTriangles (&lists)[256], VertexSlots (&slots)[2][256]);

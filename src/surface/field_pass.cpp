@@ -2,6 +2,7 @@
 // polygoniser classifies by, either at every point or only where the surface can be.
 #include <cmath>
 
+#include "surface/bits.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -29,8 +30,6 @@ auto FieldValue(const RowTerms& t, D z) {
   value = ToFloat(ToDouble(value) + t.rr[2] / (t.xy[2] + dz * dz));
   return value;
 }
-
-uint64_t LowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 // The points of a row that share a cell with a point of `m`: its neighbours along k.
 uint64_t AlongK(uint64_t m, uint64_t valid) { return (m | (m << 1) | (m >> 1)) & valid; }

@@ -100,20 +100,37 @@ template <VertexSink S>
 void Surface::PolygonisingPass(S& sink) {
   const int32_t n = UsedCells();
   if (n <= 0) return;
-  if (ColorTone >= 0 && ColorTone <= 2) {
-    EmitCells<true>(sink, n);
-  } else {
-    EmitCells<false>(sink, n);
+  switch (ColorTone) {
+    case 0:
+      EmitCells<0>(sink, n);
+      break;
+    case 1:
+      EmitCells<1>(sink, n);
+      break;
+    case 2:
+      EmitCells<2>(sink, n);
+      break;
+    default:
+      EmitCells<-1>(sink, n);  // no colour: the surface keeps GL's initial white
+      break;
   }
 }
 
 // A cell whose eight corners lie on one side has cube index 0 or 255, which cut no edge
 // and send nothing, so only the cells with mixed corner sides are visited.
-template <bool Coloured, VertexSink S>
+// The colour of a crossing for tone 0, 1 or 2: the tone's channel gets s + 0.1.
+template <int Tone, VertexSink S>
+inline void SendColour(const Crossing& p, S& sink) {
+  if constexpr (Tone == 0) sink.Colour(p.t, p.s, p.s);
+  if constexpr (Tone == 1) sink.Colour(p.s, p.t, p.s);
+  if constexpr (Tone == 2) sink.Colour(p.s, p.s, p.t);
+}
+
+template <int Tone, VertexSink S>
 void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
   for (int32_t i = 0; i < n; ++i) {
-    const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n, ColorTone);
+    const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n);
     const VertexSlots(&lists)[256] = vertexSlots_[i & 1];
     for (int32_t j = 0; j < n; ++j) {
       const uint64_t rows[2][2] = {{OutsideRows[i][j], OutsideRows[i][j + 1]},
@@ -137,9 +154,9 @@ void Surface::EmitCells(S& sink, int32_t n) {
           const Crossing& p0 = slots[list.slots[v]];
           const Crossing& p1 = slots[list.slots[v + 1]];
           const Crossing& p2 = slots[list.slots[v + 2]];
-          if constexpr (Coloured) sink.Colour(p0.r, p0.g, p0.b);
+          SendColour<Tone>(p0, sink);
           sink.Vertex(p0.x, p0.y, p0.z);
-          if constexpr (Coloured) sink.Colour(p1.r, p1.g, p1.b);
+          SendColour<Tone>(p1, sink);
           sink.Vertex(p1.x, p1.y, p1.z);
           sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
         }

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include "surface/bits.h"
+
 namespace purunimo {
 namespace {
 
@@ -53,7 +55,7 @@ inline Float4 Quotient(Float4 a, Float4 b) {
 SideBound::SideBound(const Lump (&lumps)[3], const float* zs, int32_t n) : zs_(zs) {
   if (n < 0 || n + 1 > RowLanes) return;
   points_ = n + 1;
-  valid_ = points_ == 64 ? ~uint64_t{0} : (uint64_t{1} << points_) - 1;
+  valid_ = LowBits(points_);
   float zMin = zs[0], zMax = zs[0];
   for (int32_t k = 1; k <= n; ++k) {
     zMin = std::fmin(zMin, zs[k]);

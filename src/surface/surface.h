@@ -122,7 +122,7 @@ class Surface {
   RowTerms TermsOfRow(int32_t i, int32_t j) const;
   // Exact values of the points of row (i, j) in `points`; returns those outside.
   uint64_t EvaluateRow(int32_t i, int32_t j, uint64_t points);
-  template <bool Coloured, VertexSink S>
+  template <int Tone, VertexSink S>
   void EmitCells(S& sink, int32_t n);
 
   // Point coordinates by index, as InitGrid stores them; z padded for whole vectors.
