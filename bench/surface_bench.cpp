@@ -363,20 +363,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-26s %6s %5s %10s %10s %7s %9s %9s %8s\n", "per frame (CPU, medians)", "N",
-                "sizes", "baseline", "engine", "ratio", "triangles", "cut cells", "ns/cut");
+    std::printf("\n%-12s %4s %-8s %11s %11s %7s %9s %9s %8s\n", "per frame", "N", "sizes",
+                "baseline", "engine", "ratio", "triangles", "cut cells", "ns/cut");
     for (const char* pass : {"Frame", "FieldPass", "Polygonise", "Sweep"}) {
+      // Names read BM_<pass>_Engine/N:<n>/sizes:<s>; rows go by sizes, then N.
+      std::map<std::pair<int, int>, std::string> rows;
+      const std::string prefix = std::string("BM_") + pass + "_Engine/N:";
       for (const auto& [name, kept] : kept_) {
-        const std::string prefix = std::string("BM_") + pass + "_Engine/";
         if (name.rfind(prefix, 0) != 0) continue;
-        const std::string args = name.substr(prefix.size());
-        const std::string base = std::string("BM_") + pass + "_Baseline/" + args;
+        const int n = std::atoi(name.c_str() + prefix.size());
+        const int sizes = std::atoi(name.c_str() + name.rfind(':') + 1);
+        rows[{sizes, n}] = name;
+      }
+      for (const auto& [key, name] : rows) {
+        const std::string base =
+            std::string("BM_") + pass + "_Baseline/" + name.substr(name.find('/') + 1);
         if (!kept_.count(base)) continue;
-        const Kept& b = kept_[base];
-        std::printf("%-26s %6s %5s %8.1f us %8.1f us %7.2f %9.0f %9.0f %8.1f\n", pass,
-                    args.substr(2, args.find('/') - 2).c_str(), args.back() == '0' ? "def" : "max",
-                    b.cpuUs, kept.cpuUs, b.cpuUs / kept.cpuUs, kept.triangles, kept.cutCells,
-                    kept.cpuUs * 1000.0 / kept.cutCells);
+        const Kept &b = kept_[base], &e = kept_[name];
+        std::printf("%-12s %4d %-9s %8.1f us %8.1f us %7.2f %9.0f %9.0f %8.1f\n", pass, key.second,
+                    SizeSets[key.first].name + 6, b.cpuUs, e.cpuUs, b.cpuUs / e.cpuUs, e.triangles,
+                    e.cutCells, e.cpuUs * 1000.0 / e.cutCells);
       }
     }
   }
