@@ -13,9 +13,7 @@ namespace {
 using Double2 = double __attribute__((vector_size(16)));
 using Float2 = float __attribute__((vector_size(8)));
 
-inline float ToFloat(double d) { return static_cast<float>(d); }
 inline Float2 ToFloat(Double2 d) { return __builtin_convertvector(d, Float2); }
-inline double ToDouble(float f) { return f; }
 inline Double2 ToDouble(Float2 f) { return __builtin_convertvector(f, Double2); }
 
 // The field sum at height z, rounded to single after each lump in lump order. The
