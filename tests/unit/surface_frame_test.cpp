@@ -172,6 +172,10 @@ TEST(PolygonisingPassTest, EqualsTheLiteralFrame) {
     for (int32_t t : {100, 4321, 77777, 2147483600}) {
       const std::vector<uint32_t> stream = EngineStream(*engine, t);
       EXPECT_EQ(stream, LiteralStream(*literal, t)) << t;
+      // The pass after the full field pass sends the same.
+      BitRecorder afterFull;
+      literal->PolygonisingPass(afterFull);
+      EXPECT_EQ(stream, afterFull.words) << t;
       if (c.n > 1) {
         EXPECT_FALSE(stream.empty()) << t;
       }
