@@ -1,6 +1,11 @@
-// The saver frame's CPU work (field pass, corner refresh, polygonising) at N = 31 and
-// 50: the engine's passes next to a plain baseline that runs the literal loops, after
-// a start-up check that both send the same call stream bit for bit.
+// The saver frame's CPU work (field pass, corner refresh, polygonising) for the default
+// lump sizes and the largest the dialog allows, at N = 31 and 50 and over a sweep of N:
+// the engine next to a plain baseline that runs the literal loops, after a start-up
+// check that both send the same call stream bit for bit.
+//
+// Measure with per-thread CPU time over interleaved repetitions, for example
+//   surface_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+// The summary at the end uses the medians.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -21,9 +26,11 @@ namespace {
 
 using purunimo::Cell;
 using purunimo::GridPoint;
+using purunimo::MaxCellsPerAxis;
 using purunimo::Surface;
 
-// Folds every argument into a checksum so that no colour or vertex work can be dropped.
+// Folds every argument into a sum so that no colour or vertex work can be dropped; the
+// sum's one-cycle chain keeps the sink's own cost small, as the saver's recorder is.
 struct CountingSink {
   uint64_t vertices = 0;
   uint32_t checksum = 0;
@@ -33,8 +40,8 @@ struct CountingSink {
     ++vertices;
   }
   void Fold(float a, float b, float c) {
-    checksum = (checksum * 31) ^ std::bit_cast<uint32_t>(a) ^ (std::bit_cast<uint32_t>(b) << 1) ^
-               (std::bit_cast<uint32_t>(c) << 2);
+    checksum += std::bit_cast<uint32_t>(a) ^ (std::bit_cast<uint32_t>(b) << 1) ^
+                (std::bit_cast<uint32_t>(c) << 2);
   }
 };
 
@@ -49,6 +56,22 @@ struct RecordingSink {
 };
 
 // ---- Baseline: the frame's steps as literal loops, written plainly. ----
+
+// The literal lattice keeps a copy of its eight corners in every cell.
+struct BaselineCells {
+  Cell cells[MaxCellsPerAxis][MaxCellsPerAxis][MaxCellsPerAxis];
+};
+
+void BaselineInitCells(const Surface& s, BaselineCells& c) {
+  const int n = s.CellsPerAxis;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      for (int k = 0; k < n; ++k)
+        for (int v = 0; v < 8; ++v) {
+          const int* o = purunimo::CornerOffsets[v];
+          c.cells[i][j][k].corners[v] = s.GridPoints[i + o[0]][j + o[1]][k + o[2]];
+        }
+}
 
 void BaselineFieldPass(Surface& s) {
   const int n = s.CellsPerAxis;
@@ -67,14 +90,14 @@ void BaselineFieldPass(Surface& s) {
       }
 }
 
-void BaselineCornerRefresh(Surface& s) {
+void BaselineCornerRefresh(const Surface& s, BaselineCells& c) {
   const int n = s.CellsPerAxis;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
       for (int k = 0; k < n; ++k)
-        for (int c = 0; c < 8; ++c) {
-          const int* o = purunimo::CornerOffsets[c];
-          s.Cells[i][j][k].corners[c].value = s.GridPoints[i + o[0]][j + o[1]][k + o[2]].value;
+        for (int v = 0; v < 8; ++v) {
+          const int* o = purunimo::CornerOffsets[v];
+          c.cells[i][j][k].corners[v].value = s.GridPoints[i + o[0]][j + o[1]][k + o[2]].value;
         }
 }
 
@@ -127,124 +150,202 @@ void BaselineCell(const Surface& s, const Cell& cell, Sink& sink) {
 }
 
 template <class Sink>
-void BaselinePolygonise(const Surface& s, Sink& sink) {
+void BaselinePolygonise(const Surface& s, const BaselineCells& c, Sink& sink) {
   const int n = s.CellsPerAxis;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      for (int k = 0; k < n; ++k) BaselineCell(s, s.Cells[i][j][k], sink);
-}
-
-template <class Sink>
-void BaselineFrame(Surface& s, int32_t t, Sink& sink) {
-  s.MoveLumps(t);
-  BaselineFieldPass(s);
-  BaselineCornerRefresh(s);
-  BaselinePolygonise(s, sink);
-}
-
-template <class Sink>
-void EngineFrame(Surface& s, int32_t t, Sink& sink) {
-  s.ComputeFrame(t);
-  s.PolygonisingPass(sink);
+      for (int k = 0; k < n; ++k) BaselineCell(s, c.cells[i][j][k], sink);
 }
 
 // ---- Set-up ----
 
-constexpr int32_t FrameTime = 100;
+// One lattice with its lumps, for the baseline (with its corner copies) or the engine.
+struct Lattice {
+  std::unique_ptr<Surface> surface;
+  std::unique_ptr<BaselineCells> cells;  // baseline only
+};
 
-std::unique_ptr<Surface> Build(int32_t n, float radius1 = 0.30f) {
-  auto s = Surface::Create();
-  s->LoadTables();
-  s->SetUp(radius1, 0.22f, 0.25f, 1, n);
-  s->InitGrid();
-  return s;
+struct Sizes {
+  const char* name;
+  float radii[3];
+};
+constexpr Sizes SizeSets[] = {{"sizes 30,22,25", {0.30f, 0.22f, 0.25f}},
+                              {"sizes 50,50,50", {0.50f, 0.50f, 0.50f}}};
+
+Lattice Build(int32_t n, const float (&radii)[3], bool baseline) {
+  Lattice l{Surface::Create(), nullptr};
+  l.surface->LoadTables();
+  l.surface->SetUp(radii[0], radii[1], radii[2], 1, n);
+  l.surface->InitGrid();
+  if (baseline) {
+    l.cells = std::make_unique<BaselineCells>();
+    BaselineInitCells(*l.surface, *l.cells);
+  }
+  return l;
 }
+
+template <class Sink>
+void BaselineFrame(Lattice& l, int32_t t, Sink& sink) {
+  l.surface->MoveLumps(t);
+  BaselineFieldPass(*l.surface);
+  BaselineCornerRefresh(*l.surface, *l.cells);
+  BaselinePolygonise(*l.surface, *l.cells, sink);
+}
+
+template <class Sink>
+void EngineFrame(Lattice& l, int32_t t, Sink& sink) {
+  l.surface->ComputeFrame(t);
+  l.surface->PolygonisingPass(sink);
+}
+
+// The frames timed, one after the other as the saver draws them at the default speed.
+constexpr int FrameCount = 64;
+int32_t FrameTime(int frame) { return 100 * (frame + 1); }
 
 // Aborts the run unless engine and baseline send the same stream for these frames.
 void CheckSameStreams() {
   const struct {
     int32_t n;
-    float radius1;
-  } lattices[] = {{31, 0.30f}, {50, 0.30f}, {40, 0.30f}, {8, 0.05f}};
-  for (const auto& l : lattices) {
-    auto engine = Build(l.n, l.radius1);
-    auto baseline = Build(l.n, l.radius1);
-    for (int32_t t : {FrameTime, 7777, 123456, 2147483600}) {
+    float radii[3];
+  } lattices[] = {{31, {0.30f, 0.22f, 0.25f}},
+                  {50, {0.30f, 0.22f, 0.25f}},
+                  {50, {0.50f, 0.50f, 0.50f}},
+                  {40, {0.30f, 0.22f, 0.25f}},
+                  {8, {0.05f, 0.22f, 0.25f}}};
+  for (const auto& c : lattices) {
+    Lattice engine = Build(c.n, c.radii, false);
+    Lattice baseline = Build(c.n, c.radii, true);
+    for (int32_t t : {FrameTime(0), FrameTime(FrameCount / 2), 7777, 123456, 2147483600}) {
       RecordingSink a, b;
-      EngineFrame(*engine, t, a);
-      BaselineFrame(*baseline, t, b);
+      EngineFrame(engine, t, a);
+      BaselineFrame(baseline, t, b);
       if (a.words != b.words || a.words.empty()) {
-        std::fprintf(stderr, "call streams differ at N = %d, T = %d: aborting\n", l.n, t);
+        std::fprintf(stderr, "call streams differ at N = %d, T = %d: aborting\n", c.n, t);
         std::abort();
       }
     }
   }
 }
 
+// Triangles and cut cells (cells whose corners lie on both sides) per frame, averaged
+// over the frames timed.
+struct FrameCounts {
+  double triangles = 0;
+  double cutCells = 0;
+};
+
+FrameCounts CountFrames(int32_t n, const float (&radii)[3]) {
+  Lattice l = Build(n, radii, false);
+  Surface& s = *l.surface;
+  FrameCounts counts;
+  for (int f = 0; f < FrameCount; ++f) {
+    CountingSink sink;
+    EngineFrame(l, FrameTime(f), sink);
+    counts.triangles += double(sink.vertices / 3) / FrameCount;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k) {
+          int outside = 0;
+          for (const int* o : purunimo::CornerOffsets)
+            outside += int((s.OutsideRows[i + o[0]][j + o[1]] >> (k + o[2])) & 1);
+          counts.cutCells += (outside != 0 && outside != 8) ? 1.0 / FrameCount : 0.0;
+        }
+  }
+  return counts;
+}
+
 // ---- Benchmarks ----
 
 // What is computed before timing starts, so that the timed pass sees a real frame.
-enum class Ready { Nothing, Lumps, Field, Corners };
+enum class Ready { Nothing, Lumps, Field };
 
-// Times body(surface, sink) on a lattice of N = arg 0 cells per axis; reports the
-// triangles sent per frame and the time per cell.
+// Times body(lattice, frame, sink) on a lattice of N = arg 0 cells per axis with the
+// size set arg 1, frame after frame; reports the triangles and cut cells per frame and
+// the time per cut cell.
 template <class Body>
-void Run(benchmark::State& state, Ready ready, Body body) {
+void Run(benchmark::State& state, bool baseline, Ready ready, Body body) {
   const int32_t n = int32_t(state.range(0));
-  auto s = Build(n);
-  if (ready >= Ready::Lumps) s->MoveLumps(FrameTime);
-  if (ready >= Ready::Field) s->FieldPass();
-  if (ready >= Ready::Corners) BaselineCornerRefresh(*s);
+  const Sizes& sizes = SizeSets[state.range(1)];
+  Lattice l = Build(n, sizes.radii, baseline);
   CountingSink sink;
+  int frame = 0;
+  auto prepare = [&](int f) {
+    if (ready >= Ready::Lumps) l.surface->MoveLumps(FrameTime(f));
+    if (ready >= Ready::Field) l.surface->FieldPass();
+  };
   for (auto _ : state) {
-    sink.vertices = 0;
-    body(*s, sink);
+    if (ready != Ready::Nothing) {
+      state.PauseTiming();
+      prepare(frame);
+      state.ResumeTiming();
+    }
+    body(l, FrameTime(frame), sink);
+    frame = (frame + 1) % FrameCount;
     benchmark::DoNotOptimize(sink.checksum);
     benchmark::ClobberMemory();
   }
-  const double cells = double(n) * n * n;
-  state.counters["triangles"] = double(sink.vertices / 3);
-  state.counters["cells"] = cells;
-  state.counters["per_cell"] = benchmark::Counter(
-      cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  static std::map<std::pair<int32_t, int64_t>, FrameCounts> counted;
+  auto key = std::make_pair(n, state.range(1));
+  if (!counted.count(key)) counted[key] = CountFrames(n, sizes.radii);
+  const FrameCounts& c = counted[key];
+  state.SetLabel(sizes.name);
+  state.counters["triangles"] = c.triangles;
+  state.counters["cut_cells"] = c.cutCells;
+  state.counters["per_cut_cell"] = benchmark::Counter(
+      c.cutCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_FieldPass_Baseline(benchmark::State& state) {
-  Run(state, Ready::Lumps, [](Surface& s, CountingSink&) { BaselineFieldPass(s); });
-}
-void BM_FieldPass_Engine(benchmark::State& state) {
-  Run(state, Ready::Lumps, [](Surface& s, CountingSink&) { s.FieldPass(); });
-}
-// The engine has no separate per-frame refresh: it refreshes the cut cells inside its
-// polygonising pass, so this is the baseline's cost alone.
-void BM_CornerRefresh_Baseline(benchmark::State& state) {
-  Run(state, Ready::Field, [](Surface& s, CountingSink&) { BaselineCornerRefresh(s); });
-}
-void BM_Polygonise_Baseline(benchmark::State& state) {
-  Run(state, Ready::Corners, [](Surface& s, CountingSink& sink) { BaselinePolygonise(s, sink); });
-}
-// Includes the refresh of the cut cells' corners, which the engine does in this pass.
-void BM_Polygonise_Engine(benchmark::State& state) {
-  Run(state, Ready::Field, [](Surface& s, CountingSink& sink) { s.PolygonisingPass(sink); });
-}
 void BM_Frame_Baseline(benchmark::State& state) {
-  Run(state, Ready::Nothing,
-      [](Surface& s, CountingSink& sink) { BaselineFrame(s, FrameTime, sink); });
+  Run(state, true, Ready::Nothing,
+      [](Lattice& l, int32_t t, CountingSink& sink) { BaselineFrame(l, t, sink); });
 }
 void BM_Frame_Engine(benchmark::State& state) {
-  Run(state, Ready::Nothing,
-      [](Surface& s, CountingSink& sink) { EngineFrame(s, FrameTime, sink); });
+  Run(state, false, Ready::Nothing,
+      [](Lattice& l, int32_t t, CountingSink& sink) { EngineFrame(l, t, sink); });
+}
+void BM_FieldPass_Baseline(benchmark::State& state) {
+  Run(state, true, Ready::Lumps,
+      [](Lattice& l, int32_t, CountingSink&) { BaselineFieldPass(*l.surface); });
+}
+void BM_FieldPass_Engine(benchmark::State& state) {
+  Run(state, false, Ready::Lumps,
+      [](Lattice& l, int32_t, CountingSink&) { l.surface->FieldPassNearSurface(); });
+}
+// The literal corner refresh and polygonising; the engine has no refresh, and its pass
+// includes the crossings, which it computes once per edge and direction.
+void BM_Polygonise_Baseline(benchmark::State& state) {
+  Run(state, true, Ready::Field, [](Lattice& l, int32_t, CountingSink& sink) {
+    BaselineCornerRefresh(*l.surface, *l.cells);
+    BaselinePolygonise(*l.surface, *l.cells, sink);
+  });
+}
+void BM_Polygonise_Engine(benchmark::State& state) {
+  Run(state, false, Ready::Field,
+      [](Lattice& l, int32_t, CountingSink& sink) { l.surface->PolygonisingPass(sink); });
 }
 
-BENCHMARK(BM_FieldPass_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FieldPass_Engine)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CornerRefresh_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Polygonise_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Polygonise_Engine)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_Baseline)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_Engine)->Arg(31)->Arg(50)->Unit(benchmark::kMicrosecond);
+void Sizes2x2(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"N", "sizes"});
+  for (int sizes : {0, 1})
+    for (int n : {31, 50}) b->Args({n, sizes});
+  b->Unit(benchmark::kMicrosecond);
+}
+void Sweep(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"N", "sizes"});
+  for (int n = 5; n <= 50; n += 5) b->Args({n, 0});
+  b->Unit(benchmark::kMicrosecond);
+}
 
-// Console output plus, at the end, baseline / engine time ratios of the runs above.
+BENCHMARK(BM_Frame_Baseline)->Apply(Sizes2x2);
+BENCHMARK(BM_Frame_Engine)->Apply(Sizes2x2);
+BENCHMARK(BM_FieldPass_Baseline)->Apply(Sizes2x2);
+BENCHMARK(BM_FieldPass_Engine)->Apply(Sizes2x2);
+BENCHMARK(BM_Polygonise_Baseline)->Apply(Sizes2x2);
+BENCHMARK(BM_Polygonise_Engine)->Apply(Sizes2x2);
+BENCHMARK(BM_Frame_Baseline)->Name("BM_Sweep_Baseline")->Apply(Sweep);
+BENCHMARK(BM_Frame_Engine)->Name("BM_Sweep_Engine")->Apply(Sweep);
+
+// Console output plus, at the end, baseline / engine ratios of per-thread CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -253,29 +354,51 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times_[name] = run.GetAdjustedRealTime();
+        Keep(name, run);
       } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedRealTime();
+        Keep(name, run);
         medians_.insert(name);
       }
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* pass : {"FieldPass", "Polygonise", "Frame"}) {
-      for (const char* n : {"31", "50"}) {
-        const std::string base = std::string("BM_") + pass + "_Baseline/" + n;
-        const std::string engine = std::string("BM_") + pass + "_Engine/" + n;
-        if (times_.count(base) && times_.count(engine)) {
-          std::printf("%-10s N = %s: baseline %.3f us, engine %.3f us, ratio %.2f\n", pass, n,
-                      times_[base], times_[engine], times_[base] / times_[engine]);
-        }
+    std::printf("\n%-12s %4s %-8s %11s %11s %7s %9s %9s %8s\n", "per frame", "N", "sizes",
+                "baseline", "engine", "ratio", "triangles", "cut cells", "ns/cut");
+    for (const char* pass : {"Frame", "FieldPass", "Polygonise", "Sweep"}) {
+      // Names read BM_<pass>_Engine/N:<n>/sizes:<s>; rows go by sizes, then N.
+      std::map<std::pair<int, int>, std::string> rows;
+      const std::string prefix = std::string("BM_") + pass + "_Engine/N:";
+      for (const auto& [name, kept] : kept_) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const int n = std::atoi(name.c_str() + prefix.size());
+        const int sizes = std::atoi(name.c_str() + name.rfind(':') + 1);
+        rows[{sizes, n}] = name;
+      }
+      for (const auto& [key, name] : rows) {
+        const std::string base =
+            std::string("BM_") + pass + "_Baseline/" + name.substr(name.find('/') + 1);
+        if (!kept_.count(base)) continue;
+        const Kept &b = kept_[base], &e = kept_[name];
+        std::printf("%-12s %4d %-9s %8.1f us %8.1f us %7.2f %9.0f %9.0f %8.1f\n", pass, key.second,
+                    SizeSets[key.first].name + 6, b.cpuUs, e.cpuUs, b.cpuUs / e.cpuUs, e.triangles,
+                    e.cutCells, e.cpuUs * 1000.0 / e.cutCells);
       }
     }
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Kept {
+    double cpuUs, triangles, cutCells;
+  };
+  void Keep(const std::string& name, const Run& run) {
+    auto counter = [&run](const char* c) {
+      auto it = run.counters.find(c);
+      return it == run.counters.end() ? 0.0 : double(it->second);
+    };
+    kept_[name] = {run.GetAdjustedCPUTime(), counter("triangles"), counter("cut_cells")};
+  }
+  std::map<std::string, Kept> kept_;
   std::set<std::string> medians_;
 };
 

@@ -11,3 +11,12 @@ if(WIN32)
   # Everything static: the .scr needs no DLL beyond the system's own.
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
+
+# The sanitize preset: clang with ASan and UBSan, every finding fatal, and libFuzzer's
+# coverage hooks everywhere so the fuzz targets (tests/fuzz) see into the core.
+option(PURUNIMO_SANITIZE "Build with clang's ASan, UBSan and fuzzer instrumentation" OFF)
+if(PURUNIMO_SANITIZE)
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_compile_options(${sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g)
+  add_link_options(${sanitizers})
+endif()

@@ -10,6 +10,7 @@
 #include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/prepare_buttons_win32.h"
+#include "dialog/tab_order.h"
 #include "dialog/zoom_win32.h"
 #include "platform/win32/text.h"
 #include "resource_ids.h"
@@ -44,6 +45,15 @@ GdiObject<HFONT> CreateDialogFont(bool underline) {
   return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE,
                                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+}
+
+// A bar with the focus blinks a caret over its thumb. Wine places that caret only when the
+// bar gets the focus, so without this it stays behind, over the trough, as the thumb moves.
+void KeepCaretOnThumb(HWND bar) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  if (GetFocus() != bar || !GetScrollBarInfo(bar, OBJID_CLIENT, &info)) return;
+  SetCaretPos(info.xyThumbTop + 1, 1);
 }
 
 std::optional<Bar> BarOfId(int id) {
@@ -95,7 +105,7 @@ bool SettingsDialog::Open() {
   const DialogPlacement place =
       PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   design.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
-                 place.pixels.top + place.pixels.height};
+                   place.pixels.top + place.pixels.height};
   if (!Form::Load(design)) return false;
   if (owner_) SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   if (pictures_.icon)
@@ -121,6 +131,7 @@ DialogEnd SettingsDialog::RunModal() {
       break;
     }
     if (got < 0) break;
+    if (TranslateFormKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -155,13 +166,38 @@ void SettingsDialog::CreateControls() {
   for (int i = 0; i < kBarCount; ++i) {
     const ControlSpec& bar = Control(BarControl(static_cast<Bar>(i)));
     const RECT r = ToRect(bar.pixels);
-    bars_[i] = CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_HORZ, r.left,
-                               r.top, r.right - r.left, r.bottom - r.top, picB_.Handle(),
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBarId + i)),
-                               GetModuleHandleW(nullptr), nullptr);
+    // A tab stop: the bar also takes the focus when it is clicked, and then its keys.
+    bars_[i] =
+        CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
+                        r.left, r.top, r.right - r.left, r.bottom - r.top, picB_.Handle(),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstBarId + i)),
+                        GetModuleHandleW(nullptr), nullptr);
     SCROLLINFO info{
         sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, bar.minimum, bar.maximum, 0, bar.minimum, 0};
     if (bars_[i]) SetScrollInfo(bars_[i], SB_CTL, &info, FALSE);
+  }
+  std::vector<HWND> tabOrder;
+  for (ControlId id : DialogTabOrder()) {
+    if (HWND control = WindowOf(id)) tabOrder.push_back(control);
+  }
+  SetTabOrder(std::move(tabOrder));
+}
+
+HWND SettingsDialog::WindowOf(ControlId id) const {
+  switch (id) {
+    case PicC:
+      return picC_.Handle();
+    case PicB:
+      return picB_.Handle();
+    case CmdOK:
+      return ok_.Handle();
+    case CmdCan:
+      return cancel_.Handle();
+    default:
+      for (int i = 0; i < kBarCount; ++i) {
+        if (BarControl(static_cast<Bar>(i)) == id) return bars_[i];
+      }
+      return nullptr;
   }
 }
 
@@ -265,6 +301,13 @@ void SettingsDialog::OnResize() {
 
 void SettingsDialog::OnUnload() { ZoomClose(Handle()); }
 
+// Escape is the settings dialog's Cancel, wherever the focus is. Enter has no meaning
+// here: a stray Enter must not write the file.
+bool SettingsDialog::OnCancelKey() {
+  ClickCancel();
+  return true;
+}
+
 bool SettingsDialog::PointerOverLink() const {
   POINT p{};
   if (!picC_.Handle() || !GetCursorPos(&p) || !ScreenToClient(picC_.Handle(), &p)) return false;
@@ -365,6 +408,7 @@ void SettingsDialog::Scroll(HWND barWindow, int code) {
   // Change comes only when the value moves; Scroll comes with every move of the thumb.
   if (value == info.nPos && code != SB_THUMBTRACK) return;
   SetScrollPos(barWindow, SB_CTL, value, TRUE);
+  KeepCaretOnThumb(barWindow);
   model_->MoveBar(*bar, value);
   picB_.Refresh();
 }

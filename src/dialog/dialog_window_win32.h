@@ -53,10 +53,15 @@ class SettingsDialog : public Form {
   std::string LabelText(ControlId id) const;
   // A label's or image's place in its picture box; labels are as big as their text.
   RECT Bounds(ControlId id) const;
+  // The font a label is measured and drawn with.
+  HFONT LabelFont(ControlId id) const { return FontOf(Control(id)); }
+  // The window of a control that has one (the picture boxes, bars and buttons).
+  HWND WindowOf(ControlId id) const;
 
  protected:
   void OnResize() override;
   void OnUnload() override;
+  bool OnCancelKey() override;
 
  private:
   void CreateControls();

@@ -4,9 +4,11 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "render/frame_loop.h"
+#include "render/projection.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -73,6 +75,16 @@ class FrameAhead {
   std::vector<Call> stream_;  // keeps its capacity from frame to frame
 };
 
+// The eye 2.5 units in front of the lattice, turned with the animation time.
+template <FrameGl G>
+void SetViewTransform(G& gl, int32_t T) {
+  gl.LoadIdentity();
+  gl.Translate(0.0f, 0.0f, -2.5f);
+  const ViewRotation view = ViewAngles(T);
+  gl.Rotate(view.aboutY, 0.0f, 1.0f, 0.0f);
+  gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
+}
+
 // Draws the frame for animation time T (glDraw). Returns false when the message point
 // ended the saver: then nothing more is drawn and the buffers are not swapped. With
 // `ahead`, the following frame is prepared after the message point, before the swap waits
@@ -80,11 +92,7 @@ class FrameAhead {
 template <FrameGl G>
 bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
   gl.Clear();
-  gl.LoadIdentity();
-  gl.Translate(0.0f, 0.0f, -2.5f);
-  const ViewRotation view = ViewAngles(T);
-  gl.Rotate(view.aboutY, 0.0f, 1.0f, 0.0f);
-  gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
+  SetViewTransform(gl, T);
   if (ahead) {
     if (!ahead->Holds(T)) ahead->Prepare(surface, T);
   } else {
@@ -100,6 +108,33 @@ bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) 
   gl.Flush();
   if (!gl.MessagePoint()) return false;
   if (ahead) ahead->Prepare(surface, ahead->Next(T));
+  gl.Swap();
+  return true;
+}
+
+// The same frame in each viewport of a window that spans several monitors: computed once,
+// the buffers cleared once, then per viewport its projection (that monitor's own aspect),
+// the view and the batch with the same stream; one swap for all. With a single viewport
+// this is the frame above, whose projection is set outside the frame, when the window is
+// activated. The viewports are read only before the message point, so that a change of the
+// display layout handled there may replace them.
+template <class G>
+requires FrameGl<G> && ProjectionGl<G>
+bool DrawFrame(G& gl, Surface& surface, int32_t T, std::span<const Viewport> viewports,
+               FrameAhead& ahead) {
+  if (viewports.size() <= 1) return DrawFrame(gl, surface, T, &ahead);
+  gl.Clear();
+  if (!ahead.Holds(T)) ahead.Prepare(surface, T);
+  for (const Viewport& viewport : viewports) {
+    SetProjection(gl, viewport);
+    SetViewTransform(gl, T);
+    gl.BeginTriangles();
+    ahead.Send(gl);
+    gl.End();
+  }
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  ahead.Prepare(surface, ahead.Next(T));
   gl.Swap();
   return true;
 }

@@ -1,5 +1,5 @@
-// Purunimo_S: window set-up, fixed GL state, projection, the frame loop's host and the
-// orderly end of the saver.
+// Purunimo_S: window set-up over every monitor, fixed GL state, projection, the frame loop's
+// host and the orderly end of the saver.
 #include "saver/saver_window_win32.h"
 
 #include <utility>
@@ -64,8 +64,7 @@ bool SaverWindow::Open() {
 void SaverWindow::OnLoad() {
   loading_ = true;
   Settings& settings = TheSettings();
-  SetWindowPos(Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-               GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut();
   SetBackColor(ToneBackground(settings.ColorTone));
   for (float& size : settings.LumpSize) size = size / 100.0f;
   surface_->LoadTables();
@@ -84,6 +83,16 @@ void SaverWindow::OnLoad() {
   if (activatePending_ || GetActiveWindow() == Handle()) {
     PostMessageW(Handle(), kActivateMessage, 0, 0);
   }
+}
+
+// The window over the whole virtual screen, every monitor a viewport of its own. On a
+// single monitor that is the primary screen from (0, 0), as it has always been.
+void SaverWindow::LayOut() {
+  const ScreenRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  layout_ = LayOutMonitors(system_.Monitors(), primary);
+  const ScreenRect& area = layout_.window;
+  SetWindowPos(Handle(), nullptr, area.left, area.top, area.Width(), area.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SaverWindow::InitGL() {
@@ -115,7 +124,8 @@ void SaverWindow::Activate() {
 }
 
 void SaverWindow::RefreshProjection() {
-  if (!context_.Alive()) return;
+  // Over several monitors each frame sets every monitor's projection itself.
+  if (!context_.Alive() || layout_.viewports.size() > 1) return;
   RECT client{};
   GetClientRect(Handle(), &client);
   SetViewportAndProjection(client.right - client.left, client.bottom - client.top);
@@ -133,7 +143,7 @@ bool SaverWindow::MessagePoint() {
 bool SaverWindow::DrawFrame(int32_t T) {
   MaskFloatingPointTraps();
   OpenGlFrame gl{[this] { return MessagePoint(); }, [this] { SwapBuffers(dc_); }};
-  return purunimo::DrawFrame(gl, *surface_, T, &frameAhead_);
+  return DrawFrameWith(gl, T);
 }
 
 void SaverWindow::RestoreSystemState() {
@@ -178,6 +188,13 @@ bool SaverWindow::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result
     case WM_SYSCOMMAND:
       // Alt must end the saver, not open a menu loop; the platform's own saver must not start.
       return (wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_SCREENSAVE;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      // Monitors added, removed, moved or rescaled: cover them all again. The size the
+      // system suggests for a new DPI would fit one monitor only, so it is not taken.
+      LayOut();
+      RefreshProjection();
+      return true;
     case WM_CLOSE:
       EndSaver();
       return true;

@@ -1,5 +1,6 @@
-// The full-screen saver window Purunimo_S: loads the surface and the GL context, runs the
-// frame loop while it is active, and ends the saver on any key or mouse button.
+// The full-screen saver window Purunimo_S: covers every monitor, loads the surface and the GL
+// context, runs the frame loop while it is active, and ends the saver on any key or mouse
+// button.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include "platform/win32/form.h"
 #include "render/frame_drawer.h"
 #include "render/frame_loop.h"
+#include "render/monitor_layout.h"
 #include "saver/gl_context_win32.h"
 #include "surface/surface.h"
 
@@ -36,6 +38,11 @@ class SaverWindow : public Form {
   // The frame loop's host calls.
   void PumpMessages();
   bool DrawFrame(int32_t T);
+  // The frame for T on this graphics layer, laid out over the window's monitors.
+  template <class G>
+  bool DrawFrameWith(G& gl, int32_t T) {
+    return purunimo::DrawFrame(gl, *surface_, T, layout_.viewports, frameAhead_);
+  }
 
   // Ends the saver in order: undo the announcement (mode "S"), stop the loop, switch the
   // platform's screen saver on, unload the window, end the process.
@@ -54,6 +61,7 @@ class SaverWindow : public Form {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  void LayOut();
   void InitGL();
   void Activate();
   void RefreshProjection();
@@ -66,6 +74,7 @@ class SaverWindow : public Form {
   FrameAhead frameAhead_;
   GlContext context_;
   FrameLoop loop_;
+  MonitorLayout layout_;
   HDC dc_ = nullptr;
   bool loading_ = false;
   bool loadFailed_ = false;

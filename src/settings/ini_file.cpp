@@ -3,7 +3,9 @@
 #include "settings/ini_file.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -74,15 +76,46 @@ bool WriteFileBytes(const fs::path& file, std::string_view bytes) {
   return !out.fail();
 }
 
-// Writes bytes to a temporary file next to target, then moves it over target.
-bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists) {
+// Writes the pieces over an existing file from its start and cuts it to their length.
+bool OverwriteFile(const fs::path& file, std::initializer_list<std::string_view> pieces) {
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);  // no truncation
+  if (!out) return false;
+  std::uintmax_t length = 0;
+  for (std::string_view piece : pieces) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    length += piece.size();
+  }
+  out.close();
+  if (out.fail()) return false;
+  std::error_code ec;
+  fs::resize_file(file, length, ec);
+  return !ec;
+}
+
+// The file as it was: its byte-order mark, then its text.
+struct OldBytes {
+  std::string_view mark;
+  std::string_view text;
+};
+
+// For a folder that takes no new file. The old bytes fitted before, so putting them back
+// after a failed write (a full disk) needs no more room than they had.
+bool RewriteInPlace(const fs::path& target, std::string_view bytes, OldBytes old) {
+  if (OverwriteFile(target, {bytes})) return true;
+  OverwriteFile(target, {old.mark, old.text});
+  return false;
+}
+
+// Writes bytes to a temporary file next to target, then moves it over target; in place
+// when no temporary file can be made there.
+bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists, OldBytes old) {
   fs::path temp = target;
   temp += ".tmp";
   std::error_code ec;
   if (!WriteFileBytes(temp, bytes)) {
     // Only a half-written file of ours goes; whatever else blocked the name stays.
     if (fs::is_regular_file(temp, ec)) fs::remove(temp, ec);
-    return false;
+    return targetExists && RewriteInPlace(target, bytes, old);
   }
   if (targetExists) {
     fs::permissions(temp, fs::status(target, ec).permissions(), ec);
@@ -99,10 +132,14 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
 
 std::string IniFileBackend::Get(std::string_view section, std::string_view key,
                                 const fs::path& file) {
-  std::optional<std::string> raw = ReadAll(file);
-  if (!raw) return {};
-  FileText text = Decode(std::move(*raw));
-  return IniLookup(text.bytes, section, key).value_or(std::string());
+  try {
+    std::optional<std::string> raw = ReadAll(file);
+    if (!raw) return {};
+    FileText text = Decode(std::move(*raw));
+    return IniLookup(text.bytes, section, key).value_or(std::string());
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 bool IniFileBackend::Put(std::string_view section, std::string_view key, std::string_view value,
@@ -112,16 +149,21 @@ bool IniFileBackend::Put(std::string_view section, std::string_view key, std::st
   const bool exists = fs::exists(status);
   if (exists && (!fs::is_regular_file(status) || IsReadOnly(file))) return false;
 
-  FileText text;
-  if (exists) {
-    std::optional<std::string> raw = ReadAll(file);
-    if (!raw) return false;
-    text = Decode(std::move(*raw));
-    if (text.encoding == Encoding::kUtf16) return false;
+  try {
+    FileText text;
+    if (exists) {
+      std::optional<std::string> raw = ReadAll(file);
+      if (!raw) return false;
+      text = Decode(std::move(*raw));
+      if (text.encoding == Encoding::kUtf16) return false;
+    }
+    const std::string_view mark = text.encoding == Encoding::kUtf8Bom ? kUtf8Bom : "";
+    std::string updated = IniAssign(text.bytes, section, key, value);
+    updated.insert(0, mark);
+    return ReplaceFile(file, updated, exists, OldBytes{mark, text.bytes});
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  std::string updated = IniAssign(text.bytes, section, key, value);
-  if (text.encoding == Encoding::kUtf8Bom) updated.insert(0, kUtf8Bom);
-  return ReplaceFile(file, updated, exists);
 }
 
 }  // namespace purunimo

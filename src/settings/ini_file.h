@@ -5,11 +5,15 @@
 // rest is taken as Shift-JIS bytes. A UTF-16 file (LE or BE, with its mark) is read with
 // its ASCII characters as they are and every other character as 0x7F, so ASCII names
 // and values are found and Japanese ones are not; writing into it fails, leaving it as
-// it was. A file larger than kMaxIniFileBytes reads as empty and is never rewritten.
+// it was. A file larger than kMaxIniFileBytes (or one the memory cannot hold) reads as
+// empty and is never rewritten; the limit lets reading, the edited copy and a 32-bit
+// process's other needs fit together, and is far above any settings file a user keeps.
 //
 // Writes go to a temporary file beside the target which then replaces it, so a failed
-// write never leaves a truncated file. A read-only file, a directory at the path or a
-// folder that cannot take the temporary file makes the write fail.
+// write never leaves a truncated file. Where the folder takes no new file but the file
+// itself is writable, the file is rewritten in place, and should that fail half way its
+// old bytes are put back. A read-only file, a directory at the path, or a missing file
+// in such a folder makes the write fail.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,7 @@
 
 namespace purunimo {
 
-inline constexpr std::uintmax_t kMaxIniFileBytes = 64u << 20;
+inline constexpr std::uintmax_t kMaxIniFileBytes = 256u << 20;
 
 class IniFileBackend final : public ProfileBackend {
  public:

@@ -18,6 +18,10 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// A section or key name as written: up to a NUL (as the platform's service reads
+// names, so a NUL in a name never makes a second key beside the first), blanks trimmed.
+std::string_view Name(std::string_view s) { return Trim(s.substr(0, s.find('\0'))); }
+
 // One line: its text [begin, end) and its line end [end, next).
 struct Line {
   std::size_t begin = 0;
@@ -70,14 +74,14 @@ Parsed ParseLine(std::string_view text, const Line& line) {
     std::size_t close = FindSingleByte(body, ']', lead + 1);
     if (close == npos) close = body.size();
     parsed.kind = Kind::kSection;
-    parsed.name = Trim(body.substr(lead + 1, close - lead - 1));
+    parsed.name = Name(body.substr(lead + 1, close - lead - 1));
     return parsed;
   }
   if (body[lead] == ';') return parsed;
   std::size_t eq = FindSingleByte(body, '=', lead);
   if (eq == npos) return parsed;
   parsed.kind = Kind::kKey;
-  parsed.name = Trim(body.substr(lead, eq - lead));
+  parsed.name = Name(body.substr(lead, eq - lead));
   parsed.equals = line.begin + eq;
   parsed.value = Trim(body.substr(eq + 1));
   return parsed;
@@ -138,6 +142,8 @@ Layout Locate(std::string_view text, std::string_view section, std::string_view 
 }
 
 }  // namespace
+
+std::string_view IniValueAsRead(std::string_view written) { return Unquote(Trim(written)); }
 
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key) {

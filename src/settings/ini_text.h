@@ -2,12 +2,13 @@
 // service does it. Works on Shift-JIS (ANSI) bytes; encodings are handled by ini_file.
 //
 // Reading: lines end at CR, LF or CRLF. A line whose first non-blank is '[' opens a
-// section named by the text up to the first single-byte ']' (or the line's end),
-// blanks trimmed. Inside a section a line with '=' is a key: the name before the first
-// '=' and the value after it, blanks (space, tab) trimmed from both; a value enclosed in
-// a matching pair of '"' or '\'' loses the pair. Lines starting with ';' and lines
-// without '=' are never keys. Names match case-insensitively (EqualIgnoringCase). Only
-// the first section of a name is searched, and the first key of a name in it wins.
+// section named by the text up to the first single-byte ']' (or the line's end).
+// Inside a section a line with '=' is a key: the name before the first '=' and the
+// value after it. Names end at a NUL; names and values lose the blanks (space, tab)
+// around them; a value enclosed in a matching pair of '"' or '\'' loses the pair. Lines
+// starting with ';' and lines without '=' are never keys. Names match case-insensitively
+// (EqualIgnoringCase). Only the first section of a name is searched, and the first key
+// of a name in it wins.
 //
 // Writing keeps every other byte. An existing key keeps its line up to and including
 // '=', the value after it is replaced. A new key goes after the section's last key line
@@ -24,6 +25,10 @@ namespace purunimo {
 // The value of key in section, or nullopt when the section or key is missing.
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key);
+
+// What a lookup gives for a key line holding written after its '=': the value without
+// the blanks around it and without one enclosing pair of matching quotes.
+std::string_view IniValueAsRead(std::string_view written);
 
 // text with key in section set to value, the section and key added when missing.
 std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,

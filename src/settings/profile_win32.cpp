@@ -37,6 +37,10 @@ class Win32Profile final : public ProfileBackend {
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
       return Refused(file);
     }
+    if (ansiPath && !(PassesThroughCodePage932(section) && PassesThroughCodePage932(key) &&
+                      PassesThroughCodePage932(value))) {
+      return Refused(file);
+    }
     const bool written = ansiPath ? WritePrivateProfileStringA(
                                         std::string(section).c_str(), std::string(key).c_str(),
                                         std::string(value).c_str(), ansiPath->c_str()) != FALSE
@@ -89,6 +93,21 @@ std::optional<std::string> ProfileServicePath(const std::filesystem::path& file)
                                         back.data(), static_cast<int>(back.size()));
   if (chars != wideLength || back.compare(0, wide.size(), wide) != 0) return std::nullopt;
   return ansi;
+}
+
+bool PassesThroughCodePage932(std::string_view text) {
+  if (text.empty()) return true;
+  const int bytes = static_cast<int>(text.size());
+  const int chars =
+      MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, text.data(), bytes, nullptr, 0);
+  if (chars <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(chars), L'\0');
+  MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, text.data(), bytes, wide.data(), chars);
+  std::string back(text.size() + 1, '\0');
+  const int backBytes =
+      WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, wide.data(), chars, back.data(),
+                          static_cast<int>(back.size()), nullptr, nullptr);
+  return backBytes == bytes && back.compare(0, text.size(), text) == 0;
 }
 
 ProfileBackend& Win32ProfileBackend() {

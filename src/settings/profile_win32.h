@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/profile_backend.h"
 
@@ -21,5 +22,10 @@ ProfileBackend& Win32ProfileBackend();
 // The path in code page 932 when that is the system's ANSI code page and the path
 // converts to it and back unchanged; nullopt otherwise.
 std::optional<std::string> ProfileServicePath(const std::filesystem::path& file);
+
+// True when text converts from code page 932 to UTF-16 and back to the same bytes. The
+// platform's service passes every string through UTF-16, so other bytes (an unassigned
+// pair, a second spelling of a character) would come back as something else.
+bool PassesThroughCodePage932(std::string_view text);
 
 }  // namespace purunimo

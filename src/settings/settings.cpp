@@ -2,9 +2,11 @@
 // current profile backend.
 #include "settings/settings.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "settings/ini_file.h"
+#include "settings/ini_text.h"
 #include "settings/profile_backend.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_number.h"
@@ -25,6 +27,37 @@ fs::path& ProgramFolderStore() {
 }
 
 std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+// A name as both ReadIni and WriteIni hand it on: up to a NUL, at most 128 characters.
+std::string_view NameAsPassed(std::string_view name) {
+  return CutToChars(UpToNul(name), kNameBufferChars);
+}
+
+bool HasOuterBlank(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  return !s.empty() && (blank(s.front()) || blank(s.back()));
+}
+
+// Whether the file can hold section, key and value so that a later read finds them.
+// Anything else would be written, then read back as something else or not at all, and
+// every further write would add another copy: a line break anywhere; a lead byte without
+// its trail anywhere (closing a section, the ']' would become its trail byte; the
+// platform's service drops or replaces it); a key that is empty, holds '=', or opens
+// like a section header or a comment; blanks around a name (the reader trims them); a
+// ']' in the section; a value the reader would give back cut.
+bool IsStorable(std::string_view section, std::string_view key, std::string_view value) {
+  constexpr std::string_view kLineBreaks = "\r\n";
+  constexpr std::size_t npos = std::string_view::npos;
+  for (std::string_view text : {section, key, value}) {
+    if (text.find_first_of(kLineBreaks) != npos || HasLoneLeadByte(text)) return false;
+  }
+  if (key.empty() || key.front() == '[' || key.front() == ';' || HasOuterBlank(key) ||
+      FindSingleByte(key, '=') != npos) {
+    return false;
+  }
+  if (HasOuterBlank(section) || FindSingleByte(section, ']') != npos) return false;
+  return IniValueAsRead(value).size() < kValueBufferBytes;
+}
 
 // One key: an empty text gives the default, a text that does not convert leaves the
 // field as it was.
@@ -76,7 +109,8 @@ void LoadSettings(Settings& settings, const fs::path& file) {
 }
 
 std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file) {
-  const std::string raw = CurrentProfileBackend().Get(UpToNul(section), UpToNul(key), file);
+  const std::string raw =
+      CurrentProfileBackend().Get(NameAsPassed(section), NameAsPassed(key), file);
   std::string_view value = UpToNul(raw);
   if (value.size() >= kValueBufferBytes) {
     // Keep whole characters only, as a buffer of 256 with its NUL would.
@@ -93,17 +127,10 @@ std::string ReadIni(std::string_view section, std::string_view key, const fs::pa
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const fs::path& file) {
-  section = CutToChars(UpToNul(section), kNameBufferChars);
-  key = CutToChars(UpToNul(key), kNameBufferChars);
+  section = NameAsPassed(section);
+  key = NameAsPassed(key);
   value = UpToNul(value);
-  constexpr std::string_view kLineBreaks = "\r\n";
-  if (key.empty() || key.find_first_of(kLineBreaks) != std::string_view::npos ||
-      section.find_first_of(kLineBreaks) != std::string_view::npos ||
-      value.find_first_of(kLineBreaks) != std::string_view::npos ||
-      FindSingleByte(key, '=') != std::string_view::npos ||
-      FindSingleByte(section, ']') != std::string_view::npos) {
-    return false;
-  }
+  if (!IsStorable(section, key, value)) return false;
   return CurrentProfileBackend().Put(section, key, value, file);
 }
 

@@ -39,16 +39,18 @@ void LoadSettings();
 void LoadSettings(Settings& settings, const std::filesystem::path& file);
 
 // Section, key and value are Shift-JIS bytes (settings_keys.h has the names).
-// ReadIni gives the value's bytes before its first NUL, at most 255 of them (a
-// double-byte character that would be split is dropped), or "" when the file, section
-// or key is missing.
+// Both cut section and key at a NUL and to 128 characters, so a read finds what a
+// write with the same names stored. ReadIni gives the value's bytes before its first
+// NUL, at most 255 of them (a double-byte character that would be split is dropped),
+// or "" when the file, section or key is missing.
 std::string ReadIni(std::string_view section, std::string_view key,
                     const std::filesystem::path& file);
 
-// Writes value exactly as given (the dialog gives " 2"). Section and key are cut to 128
-// characters; all three are cut at a NUL. Returns false, touching nothing, when the
-// write failed or the names or value cannot be stored as one line (an empty key, a CR
-// or LF anywhere, '=' in the key, ']' in the section).
+// Writes value exactly as given (the dialog gives " 2"); the value is cut at a NUL.
+// Returns false, touching nothing, when the write failed or when what it would store
+// could not be read back: a CR or LF, or a Shift-JIS lead byte without its trail byte,
+// anywhere; a key that is empty, holds '=' or starts with '[' or ';'; blanks at either
+// end of a name; a ']' in the section; a value that reads back longer than 255 bytes.
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const std::filesystem::path& file);
 

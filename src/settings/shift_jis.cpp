@@ -36,6 +36,13 @@ bool IsDoubleByteAt(std::string_view text, std::size_t pos) {
          IsTrail(static_cast<unsigned char>(text[pos + 1]));
 }
 
+bool HasLoneLeadByte(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) {
+    if (!IsDoubleByteAt(text, pos) && IsLead(static_cast<unsigned char>(text[pos]))) return true;
+  }
+  return false;
+}
+
 std::size_t FindSingleByte(std::string_view text, char ch, std::size_t from) {
   for (std::size_t pos = from; pos < text.size(); pos += CharLengthAt(text, pos)) {
     if (text[pos] == ch && !IsDoubleByteAt(text, pos)) return pos;

@@ -11,6 +11,11 @@ namespace purunimo {
 // followed by a valid trail byte. A lead byte with no valid trail counts alone.
 bool IsDoubleByteAt(std::string_view text, std::size_t pos);
 
+// True when text holds a lead byte without its trail byte: no valid Shift-JIS text. A
+// byte written after it (a ']' closing a section) could join it into one character, and
+// the platform's service drops such a byte or turns it into another character.
+bool HasLoneLeadByte(std::string_view text);
+
 // Length in bytes (1 or 2) of the character starting at pos.
 inline std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
   return IsDoubleByteAt(text, pos) ? 2 : 1;

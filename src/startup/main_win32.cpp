@@ -87,6 +87,8 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
   if (AnotherInstanceRuns()) return EndNow(system);
   const std::wstring arguments(ArgumentString(commandLine));
   const StartDecision decision = DecideStart(arguments);
+  // The dialog and the saver share this executable, so no manifest can say it for them.
+  system.SetDpiAwareness(WantedDpiAwareness(decision.mode));
   if (decision.mode == StartMode::kPreview) return RunPreview(decision.previewHandle, system);
 
   InstallWin32Settings();  // the settings file beside the executable, through the profile service

@@ -1,4 +1,5 @@
-// Command-line reading for start-up: argument string, mode character, preview handle.
+// Command-line reading for start-up: argument string, mode character, preview handle; and
+// the DPI awareness each mode asks for.
 #include "startup/start_mode.h"
 
 #include <cstdint>
@@ -88,6 +89,20 @@ StartDecision DecideStart(std::wstring_view arguments) {
     decision.announceSaver = true;
   }
   return decision;
+}
+
+DpiAwareness WantedDpiAwareness(StartMode mode) {
+  switch (mode) {
+    case StartMode::kSaver:
+    case StartMode::kPreview:
+      return DpiAwareness::kPerMonitor;
+    case StartMode::kConfigure:
+      // Its controls, pictures and backdrop are laid out in pixels; drawn 1:1 on a 200 %
+      // display they would come out at half the size.
+      return DpiAwareness::kSystemScaled;
+    default:
+      return DpiAwareness::kUnchanged;
+  }
 }
 
 }  // namespace purunimo

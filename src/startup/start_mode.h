@@ -22,6 +22,15 @@ struct StartDecision {
   uint32_t previewHandle = 0;  // the preview box, as the 32 bits of its window handle; 0: none
 };
 
+// How the process asks the system to treat its pixels, chosen per mode before any window.
+enum class DpiAwareness {
+  kUnchanged,     // nothing is shown: the system's default stays
+  kPerMonitor,    // real pixels on every monitor at its own scale, for GL and the preview
+  kSystemScaled,  // the dialog's layout in pixels, enlarged by the system on a scaled display
+};
+
+DpiAwareness WantedDpiAwareness(StartMode mode);
+
 // The command line without the program's own path (quoted or not) and the blanks after it.
 std::wstring_view ArgumentString(std::wstring_view commandLine);
 

@@ -1,7 +1,22 @@
 // The real platform calls behind SystemCalls, and SetSaverRunning.
 #include "startup/system_calls_win32.h"
 
+#include "startup/dpi_awareness_win32.h"
+
 namespace purunimo {
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+  try {
+    reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+        {int(rect->left), int(rect->top), int(rect->right), int(rect->bottom)});
+    return TRUE;
+  } catch (...) {
+    return FALSE;  // out of memory: no exception may cross the platform's callback
+  }
+}
+
+}  // namespace
 
 void SystemCalls::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 
@@ -11,6 +26,17 @@ void SystemCalls::SystemParameters(UINT action, UINT param) {
 
 int SystemCalls::ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format) {
   return ::ChoosePixelFormat(dc, &format);
+}
+
+void SystemCalls::SetDpiAwareness(DpiAwareness wanted) {
+  ApplyDpiAwareness(wanted, LoadDpiFunctions());
+}
+
+std::vector<ScreenRect> SystemCalls::Monitors() {
+  std::vector<ScreenRect> monitors;
+  // A list cut short still covers more than none would: keep what came.
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
 }
 
 void SystemCalls::EndProcess(UINT exitCode) { ExitProcess(exitCode); }

@@ -1,10 +1,15 @@
-// The platform calls whose effects outlive the process (cursor, screen-saver flags) and
-// the process end itself, behind one seam so tests can record their order.
+// The platform calls whose effects outlive the process (cursor, screen-saver flags), the
+// process end itself, its DPI awareness and the monitor list, behind one seam so tests can record
+// their order and hand in monitors that the machine does not have.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "render/monitor_layout.h"
+#include "startup/start_mode.h"
 
 namespace purunimo {
 
@@ -15,6 +20,11 @@ class SystemCalls {
   // SystemParametersInfo with no pointer and no profile update.
   virtual void SystemParameters(UINT action, UINT param);
   virtual int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format);
+  // Before the first window: how the system is to treat the process's pixels.
+  virtual void SetDpiAwareness(DpiAwareness wanted);
+  // Every monitor's rectangle in virtual-screen pixels (EnumDisplayMonitors); empty when the
+  // platform gives none.
+  virtual std::vector<ScreenRect> Monitors();
   // Ends the process at once. A recording replacement returns, and its callers then unwind
   // without doing anything more.
   virtual void EndProcess(UINT exitCode);

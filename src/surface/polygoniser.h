@@ -7,6 +7,7 @@
 
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface/vertex_colour.h"
 
 namespace purunimo {
 
@@ -28,22 +29,8 @@ inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const 
 
 template <VertexSink S>
 void Surface::VertexColour(const Point3& p, S& sink) const {
-  const double x = p.x, y = p.y, z = p.z;
-  const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
-  const float t = static_cast<float>(static_cast<double>(s) + 0.1);
-  switch (ColorTone) {
-    case 0:
-      sink.Colour(t, s, s);
-      break;
-    case 1:
-      sink.Colour(s, t, s);
-      break;
-    case 2:
-      sink.Colour(s, s, t);
-      break;
-    default:
-      break;  // no colour: the surface keeps GL's initial white
-  }
+  // No colour for other tones: the surface keeps GL's initial white.
+  if (const std::optional<VertexRgb> c = ToneColour(p, ColorTone)) sink.Colour(c->r, c->g, c->b);
 }
 
 template <VertexSink S>
@@ -87,29 +74,92 @@ void Surface::PolygoniseCell(const Cell& cell, S& sink) const {
   }
 }
 
+// Cube index of cell (j, k) from the side bits of the four point rows along k that
+// bound the cell's row, rows[di][dj] for the points (i + di, j + dj): bit c for corner
+// c, set when the corner lies outside.
+constexpr int CubeIndexFromSides(const uint64_t (&rows)[2][2], int k) {
+  const unsigned a = (rows[0][0] >> k) & 3, b = (rows[1][0] >> k) & 3;
+  const unsigned c = (rows[0][1] >> k) & 3, d = (rows[1][1] >> k) & 3;
+  return static_cast<int>((a & 1) | ((a & 2) << 2) | (b << 1) | ((c & 1) << 4) | ((c & 2) << 6) |
+                          (d << 5));
+}
+
+// The shifts above follow the corner numbering of CornerOffsets.
+constexpr bool CubeIndexFollowsTheCorners() {
+  for (int c = 0; c < 8; ++c) {
+    const int* o = CornerOffsets[c];
+    uint64_t rows[2][2] = {};
+    rows[o[0]][o[1]] = uint64_t{1} << (5 + o[2]);
+    if (CubeIndexFromSides(rows, 5) != 1 << c) return false;
+  }
+  return true;
+}
+static_assert(CubeIndexFollowsTheCorners());
+
 template <VertexSink S>
 void Surface::PolygonisingPass(S& sink) {
   const int32_t n = UsedCells();
   if (n <= 0) return;
+  switch (ColorTone) {
+    case 0:
+      EmitCells<0>(sink, n);
+      break;
+    case 1:
+      EmitCells<1>(sink, n);
+      break;
+    case 2:
+      EmitCells<2>(sink, n);
+      break;
+    default:
+      EmitCells<-1>(sink, n);  // no colour: the surface keeps GL's initial white
+      break;
+  }
+}
+
+// A cell whose eight corners lie on one side has cube index 0 or 255, which cut no edge
+// and send nothing, so only the cells with mixed corner sides are visited.
+// The colour of a crossing for tone 0, 1 or 2: the tone's channel gets s + 0.1.
+template <int Tone, VertexSink S>
+inline void SendColour(const Crossing& p, S& sink) {
+  if constexpr (Tone == 0) sink.Colour(p.t, p.s, p.s);
+  if constexpr (Tone == 1) sink.Colour(p.s, p.t, p.s);
+  if constexpr (Tone == 2) sink.Colour(p.s, p.s, p.t);
+}
+
+template <int Tone, VertexSink S>
+void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
   for (int32_t i = 0; i < n; ++i) {
+    const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n);
+    const VertexSlots(&lists)[256] = vertexSlots_[i & 1];
     for (int32_t j = 0; j < n; ++j) {
-      // Side bits of the four point rows that bound this row of cells, along k.
-      const uint64_t r00 = OutsideRows[i][j], r10 = OutsideRows[i + 1][j];
-      const uint64_t r01 = OutsideRows[i][j + 1], r11 = OutsideRows[i + 1][j + 1];
-      const uint64_t anyNear = r00 | r10 | r01 | r11, allNear = r00 & r10 & r01 & r11;
+      const uint64_t rows[2][2] = {{OutsideRows[i][j], OutsideRows[i][j + 1]},
+                                   {OutsideRows[i + 1][j], OutsideRows[i + 1][j + 1]}};
+      const uint64_t anyNear = rows[0][0] | rows[0][1] | rows[1][0] | rows[1][1];
+      const uint64_t allNear = rows[0][0] & rows[0][1] & rows[1][0] & rows[1][1];
       const uint64_t anyOut = anyNear | (anyNear >> 1), allOut = allNear & (allNear >> 1);
       uint64_t mixed = anyOut & ~allOut & cellBits;
       while (mixed != 0) {
         const int k = __builtin_ctzll(mixed);
         mixed &= mixed - 1;
-        Cell& cell = Cells[i][j][k];
-        for (int c = 0; c < 8; ++c) {
-          cell.corners[c].value =
-              GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]][k + CornerOffsets[c][2]]
-                  .value;
+        const VertexSlots& list = lists[CubeIndexFromSides(rows, k)];
+        const Crossing* slots = crossings_.CellSlots(j, k);
+        // A failed crossing fails every cell that walks it: such a cell sends nothing.
+        if (anyFailed) {
+          bool failed = false;
+          for (int v = 0; v < list.count; ++v) failed |= std::isnan(slots[list.slots[v]].x);
+          if (failed) continue;
         }
-        PolygoniseCell(cell, sink);
+        for (int v = 0; v < list.count; v += 3) {
+          const Crossing& p0 = slots[list.slots[v]];
+          const Crossing& p1 = slots[list.slots[v + 1]];
+          const Crossing& p2 = slots[list.slots[v + 2]];
+          SendColour<Tone>(p0, sink);
+          sink.Vertex(p0.x, p0.y, p0.z);
+          SendColour<Tone>(p1, sink);
+          sink.Vertex(p1.x, p1.y, p1.z);
+          sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
+        }
       }
     }
   }

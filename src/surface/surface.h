@@ -1,6 +1,6 @@
 // The lump surface engine of the saver window: marching-cubes tables, the sampling
-// lattice with its per-cell corner copies, the three lumps, and one frame's field
-// evaluation and polygonising pass into a vertex sink (no GL in here).
+// lattice, the three lumps, and one frame's field evaluation and polygonising pass into
+// a vertex sink (no GL in here).
 #pragma once
 
 #include <concepts>
@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
+#include "surface/crossings.h"
+#include "surface/side_bound.h"
+#include "surface/tables.h"
 #include "surface/types.h"
 
 namespace purunimo {
-
-inline constexpr int32_t MaxCellsPerAxis = 50;
-inline constexpr int32_t MaxPointsPerAxis = MaxCellsPerAxis + 1;
 
 // Receives what the polygoniser would hand to glColor3f and glVertex3f.
 template <class S>
@@ -31,11 +31,17 @@ struct ViewRotation {
 };
 ViewRotation ViewAngles(int32_t T);
 
-// The saver window's surface members. About 18 MB: create it once with Create()
-// (heap, zero-filled) and keep it for the life of the window.
+// The saver window's surface members, about 2.5 MB: create it once with Create() (heap,
+// zero-filled) and keep it for the life of the window.
 //   at load:   LoadTables(); SetUp(radii, tone, GridSize); InitGrid();
 //   per frame: ViewAngles(T) for the two glRotatef calls; ComputeFrame(T);
 //              glBegin(GL_TRIANGLES); PolygonisingPass(sink); glEnd();
+//
+// The stream is that of the literal frame: every point's field value, every cell's
+// corner copies refreshed, every cell through PolygoniseCell. The work follows the
+// surface instead: only the points that are corners of cut cells get their exact value,
+// the cells are polygonised from the points themselves, and each cut edge's crossing and
+// colour is computed once for each direction in which cells walk it.
 class Surface {
  public:
   static std::unique_ptr<Surface> Create();
@@ -49,7 +55,8 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  // Fills EdgeTable and TriTable from the text held in the program.
+  // Fills EdgeTable and TriTable from the text held in the program, and the pass's own
+  // triangle lists from them. PolygonisingPass works from the tables as loaded here.
   void LoadTables();
 
   // Places the lumps (radii already divided by 100; lump 1 at (0.5, 0, 0), lumps 2
@@ -58,28 +65,31 @@ class Surface {
   // grid size is kept as it is: such a lattice draws nothing.
   void SetUp(float radius1, float radius2, float radius3, int16_t colorTone, int32_t gridSize);
 
-  // Positions of the used lattice points and all fields of the used cells' corners.
+  // Positions of the used lattice points.
   void InitGrid();
 
-  // One frame's computation for time T: lump motion, then the field pass.
+  // One frame's computation for time T: lump motion, then FieldPassNearSurface.
   void ComputeFrame(int32_t T);
   void MoveLumps(int32_t T);
+
+  // Every used point's value and side: the field pass as written, kept as the reference.
   void FieldPass();
 
-  // Copies every used point's value into the corner copies of every used cell.
-  // The per-frame pass below does this only for the cells it polygonises (see there).
-  void RefreshCorners();
+  // Every used point's side in OutsideRows, and the exact value (bit for bit that of
+  // FieldPass) of every point that is a corner of a cut cell, of every point at a lump
+  // centre, and of any point whose side a bound cannot prove. The other points keep the
+  // value they held: no cell that reads values touches them.
+  void FieldPassNearSurface();
 
-  // Every used cell through PolygoniseCell, in lattice order i, j, k. Needs the field
-  // pass of this frame. A cell whose eight corners lie on one side of the iso-level
-  // has cube index 0 or 255, whose edge masks are 0, so it sends nothing: such cells
-  // are recognised from the field pass's per-point side bits and skipped without
-  // touching their corner copies. Every other cell gets its corner values refreshed
-  // from the points before it is polygonised, so the stream equals that of a full
-  // corner refresh followed by PolygoniseCell on every cell; only the corner values
-  // of skipped cells may be stale, and nothing reads them.
+  // Every used cell's triangles, in lattice order i, j, k and in table order within a
+  // cell: the stream PolygoniseCell would send for CellAt(i, j, k) of every cell after
+  // FieldPass. Needs this frame's FieldPass or FieldPassNearSurface.
   template <VertexSink S>
   void PolygonisingPass(S& sink);
+
+  // The eight corners of cell (i, j, k), each index 0 to 49, copied from the lattice
+  // points with their current values.
+  Cell CellAt(int32_t i, int32_t j, int32_t k) const;
 
   template <VertexSink S>
   void PolygoniseCell(const Cell& cell, S& sink) const;
@@ -95,7 +105,6 @@ class Surface {
   int16_t EdgeTable[256]{};
   int16_t TriTable[256][16]{};
   GridPoint GridPoints[MaxPointsPerAxis][MaxPointsPerAxis][MaxPointsPerAxis]{};
-  Cell Cells[MaxCellsPerAxis][MaxCellsPerAxis][MaxCellsPerAxis]{};
   int32_t CellsPerAxis = 0;
   Lump Lumps[3]{};  // lumps 1 to 3 at indices 0 to 2
   int16_t ColorTone = 0;
@@ -109,6 +118,30 @@ class Surface {
   int32_t UsedCells() const {
     return CellsPerAxis < MaxCellsPerAxis ? CellsPerAxis : MaxCellsPerAxis;
   }
+  void PrepareRowTerms(int32_t n);
+  RowTerms TermsOfRow(int32_t i, int32_t j) const;
+  // Exact values of the points of row (i, j) in `points`; returns those outside.
+  uint64_t EvaluateRow(int32_t i, int32_t j, uint64_t points);
+  template <int Tone, VertexSink S>
+  void EmitCells(S& sink, int32_t n);
+
+  // Point coordinates by index, as InitGrid stores them; z padded for whole vectors.
+  float axisX_[MaxPointsPerAxis]{};
+  float axisY_[MaxPointsPerAxis]{};
+  alignas(16) float axisZ_[SideBound::RowLanes]{};
+  // Per row, the points that may be inside or outside, and the same spread to every
+  // point sharing a cell with them (FieldPassNearSurface's scratch).
+  uint64_t maybeIn_[MaxPointsPerAxis][MaxPointsPerAxis]{};
+  uint64_t maybeOut_[MaxPointsPerAxis][MaxPointsPerAxis]{};
+  uint64_t nearIn_[MaxPointsPerAxis][MaxPointsPerAxis]{};
+  uint64_t nearOut_[MaxPointsPerAxis][MaxPointsPerAxis]{};
+  // (x - cx)^2 by lump and i, (y - cy)^2 by lump and j, for this frame.
+  struct {
+    double dx2[3][MaxPointsPerAxis];
+    double dy2[3][MaxPointsPerAxis];
+  } squares_{};
+  VertexSlots vertexSlots_[2][256]{};  // the triangle lists, by slab parity
+  SlabCrossings crossings_;
 };
 
 }  // namespace purunimo

@@ -16,6 +16,18 @@ inline constexpr int EdgeCorners[12][2] = {
     {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7},
 };
 
+// One cube index's triangles as the polygonising pass walks them: `count` edge numbers,
+// three per triangle, in table order.
+struct CellTriangles {
+  uint8_t count;
+  uint8_t edges[15];
+};
+
+// The rows of a triangle table as lists. A row ends at its first -1, and also before the
+// first triangle that names an edge its cube index does not cut (the built-in table has
+// none); such a triangle and the rest of its row are left out.
+void CompileTriangleLists(const int16_t (&triTable)[256][16], CellTriangles (&lists)[256]);
+
 // Fills both tables from the built-in texts (every entry is written).
 void ParseTables(int16_t (&edgeTable)[256], int16_t (&triTable)[256][16]);
 

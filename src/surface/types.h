@@ -2,7 +2,13 @@
 // single precision, laid out field for field as the numbers depend on them.
 #pragma once
 
+#include <cstdint>
+
 namespace purunimo {
+
+// The lattice is sized once for the largest grid.
+inline constexpr int32_t MaxCellsPerAxis = 50;
+inline constexpr int32_t MaxPointsPerAxis = MaxCellsPerAxis + 1;
 
 struct Point3 {
   float x;

@@ -1,6 +1,7 @@
 # Settings dialog cases: where "/c" opens it and what it shows, the marks, bars and
-# buttons under real clicks and drags, the file that OK writes (and Cancel and the close
-# box do not), the warning when the file cannot be written, and the saver reading it.
+# buttons under real clicks and drags and under the keyboard, the file that OK writes (and
+# Cancel, Escape, Alt+F4 and the close box do not), the warning when the file cannot be
+# written, and the saver reading it.
 import os
 import struct
 import subprocess
@@ -23,7 +24,8 @@ FRAME_MARK, FRAME_LABEL = (112, 68), (132, 68)
 BARS = {"grid": (112, 40), "fast": (112, 104), "radius0": (112, 144), "radius1": (112, 168),
         "radius2": (112, 192)}
 BAR_W, BAR_H = 109, 17
-VALUE_LABEL = {"grid": (228, 44), "fast": (228, 108), "radius0": (228, 148)}
+VALUE_LABEL = {"grid": (228, 44), "fast": (228, 108), "radius0": (228, 148),
+               "radius1": (228, 172), "radius2": (228, 196)}
 # Places inside the backdrop Pic_C.
 OK_BUTTON, CANCEL_BUTTON = (228, 336, 65, 25), (156, 336, 69, 25)
 PANEL = (28, 48, 265, 233)
@@ -125,6 +127,30 @@ class Dialog:
     def press(self, button, what):
         self.click(self.button_centre(button))
         self.program.wait_end(DIALOG_END_BOUND, what)
+
+    def key(self, *keys):
+        self.session.xdotool("key", *keys)
+
+    def focused(self):
+        """Which control has the keyboard focus: a name of BARS, "ok", "cancel", "dialog"
+        for the window itself, or a description of anything else."""
+        window = self.session.probe("focus", str(self.window["hwnd"]))[0]
+        if not window["exists"]:
+            return "nothing"
+        if window["hwnd"] == self.window["hwnd"]:
+            return "dialog"
+        corner = (window["left"], window["top"])
+        for name, place in BARS.items():
+            if window["class"] == "ScrollBar" and corner == self.panel(*place):
+                return name
+        for name, (x, y, _, _) in (("ok", OK_BUTTON), ("cancel", CANCEL_BUTTON)):
+            if window["class"] == "Purunimo_Command" and corner == self.backdrop(x, y):
+                return name
+        return f"{window['class']} at {corner}"
+
+    def wait_focus(self, name, after):
+        wait_for(f"the focus on {name} after {after}", lambda: self.focused() == name, 5,
+                 interval=0.1)
 
 
 def open_dialog(session, settings=None, raw=None):
@@ -271,10 +297,24 @@ def close_box(dialog):
     dialog.click((w["right"] - 12, w["top"] + 12))
 
 
+# The last click leaves the focus on the grid-size bar, so the keys arrive at a control.
 cases("dialog.leaves_file", {
     "cancel": lambda dialog: dialog.click(dialog.button_centre(CANCEL_BUTTON)),
     "close_box": close_box,
+    "escape": lambda dialog: dialog.key("Escape"),
+    "alt_f4": lambda dialog: dialog.key("alt+F4"),
+    # Alt+Space opens the system menu; C is its Close.
+    "system_menu": lambda dialog: (dialog.key("alt+space"), time.sleep(0.5), dialog.key("c")),
 }, unchanged_after)
+
+
+@case("dialog.alt_f4_at_opening")
+def alt_f4_at_opening(session):
+    dialog = open_dialog(session)
+    check(dialog.focused() == "dialog", f"the focus at opening is on {dialog.focused()}")
+    dialog.key("alt+F4")
+    dialog.program.wait_end(DIALOG_END_BOUND, "the dialog after Alt+F4")
+    check(file_bytes(session) is None, f"Alt+F4 wrote {file_bytes(session)!r}")
 
 
 @case("dialog.ok_keeps_foreign_lines")
@@ -427,3 +467,77 @@ def dragged_off(session, button):
 
 
 cases("dialog.button_dragged_off", {"ok": OK_BUTTON, "cancel": CANCEL_BUTTON}, dragged_off)
+
+
+TAB_ORDER = ["grid", "fast", "radius0", "radius1", "radius2", "cancel", "ok"]
+
+
+@case("dialog.tab_order")
+def tab_order(session):
+    """Tab and Shift+Tab in reading order, wrapping; a button shows a focused face while it
+    has the focus and its resting face again when the focus moves on."""
+    dialog = open_dialog(session)
+    resting = {"ok": face(dialog, OK_BUTTON), "cancel": face(dialog, CANCEL_BUTTON)}
+    buttons = {"ok": OK_BUTTON, "cancel": CANCEL_BUTTON}
+
+    def faces_show(focus):
+        return all((face(dialog, place) != resting[name]) == (name == focus)
+                   for name, place in buttons.items())
+
+    steps = [("Tab", name) for name in TAB_ORDER + ["grid"]]
+    steps += [("shift+Tab", name) for name in ("ok", "cancel", "radius2")]
+    for key, name in steps:
+        dialog.key(key)
+        dialog.wait_focus(name, key)
+        wait_for(f"the buttons' faces with the focus on {name}", lambda n=name: faces_show(n), 5,
+                 interval=0.1)
+    dialog.press(CANCEL_BUTTON, "the dialog after Cancel")
+
+
+@case("dialog.keys_on_a_button_do_nothing")
+def keys_on_a_button(session):
+    dialog = open_dialog(session)
+    for name, place in (("ok", OK_BUTTON), ("cancel", CANCEL_BUTTON)):
+        dialog.key("shift+Tab")
+        dialog.wait_focus(name, "shift+Tab")
+        focused_face = face(dialog, place)
+        dialog.key("space", "Return", "KP_Enter")
+        time.sleep(1.0)  # nothing may happen: nothing to wait for but time
+        check(dialog.program.running(), f"Space or Enter on {name} closed the dialog")
+        check(dialog.focused() == name, f"the focus moved from {name} to {dialog.focused()}")
+        check(face(dialog, place) == focused_face, f"Space or Enter changed the face of {name}")
+    check(file_bytes(session) is None, "Space or Enter on a button wrote the file")
+    dialog.key("Escape")
+    dialog.program.wait_end(DIALOG_END_BOUND, "the dialog after Escape")
+    check(file_bytes(session) is None, f"Escape wrote {file_bytes(session)!r}")
+
+
+@case("dialog.keys_move_bars")
+def keys_move_bars(session):
+    """A focused bar's keys step it as its arrows and trough do (by 1) and Home and End
+    move it to its ends; the value label follows every move, and OK writes the values."""
+    dialog = open_dialog(session)
+    keys = {"grid": ["Right", "Right", "Left", "Next", "Prior", "Down", "Up", "End", "Home",
+                     "Right"],  # 32 33 32 33 32 33 32 40 5 6
+            "fast": ["End"], "radius0": ["Home"], "radius1": ["Next"], "radius2": ["Prior"]}
+    for name in ("grid", "fast", "radius0", "radius1", "radius2"):
+        dialog.key("Tab")
+        dialog.wait_focus(name, "Tab")
+        for key in keys[name]:
+            dialog.changes(lambda k=key: dialog.key(k), dialog.panel(*VALUE_LABEL[name]),
+                           (20, 13), f"the {name} label after {key}")
+    # Keys that are no bar's own leave the value alone; Enter does not write.
+    dialog.key("a", "space", "Return")
+    time.sleep(0.5)
+    check(file_bytes(session) is None, "a key on a bar wrote the file")
+    # A click on a bar's arrow gives it the focus, and its keys with it: 7, then 8.
+    bx, by = BARS["grid"]
+    label = dialog.panel(*VALUE_LABEL["grid"])
+    dialog.changes(lambda: dialog.click(dialog.panel(bx + BAR_W - 6, by + BAR_H // 2)), label,
+                   (20, 13), "the grid label after a click on its arrow")
+    dialog.wait_focus("grid", "a click on it")
+    dialog.changes(lambda: dialog.key("Right"), label, (20, 13), "the grid label after Right")
+    dialog.press(OK_BUTTON, "the dialog after OK")
+    values = file_values(session)
+    check([values.get(k) for k in KEYS] == ["1", "8", "0", "300", "10", "23", "24"],
+          f"OK wrote {values}")

@@ -134,6 +134,9 @@ class Session:
         self.programs = []
         self.shots = 0  # screenshots are kept in the test's folder, to be looked at
         self.xvfb = None
+        self.arch = "win64"  # the prefix's kind; its probe must run in it
+        self.base_prefix = args.base_prefix
+        self.probe_program = args.probe
         self.prefix = os.path.join(self.dir, "prefix")
         self.app_dir = os.path.join(self.dir, "app")
         self.scr = os.path.join(self.app_dir, "purunimo.scr")
@@ -163,14 +166,13 @@ class Session:
             subprocess.run(["chattr", "-R", "-i", self.dir], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30, check=False)
         shutil.rmtree(self.dir, ignore_errors=True)
-        os.makedirs(self.app_dir)
-        shutil.copy2(self.args.scr, self.scr)
+        self._place_saver()
         self._clone_prefix()
         self._start_display()
         self.env = dict(os.environ)
         # Without the debugger a crash ends the program at once with a code, instead of
         # waiting on a crash dialog.
-        self.env.update(WINEPREFIX=self.prefix, DISPLAY=self.display, WINEARCH="win64",
+        self.env.update(WINEPREFIX=self.prefix, DISPLAY=self.display, WINEARCH=self.arch,
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=",
                         LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
         self.env.pop("LANGUAGE", None)
@@ -183,8 +185,12 @@ class Session:
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=30)
         self.flags()
 
+    def _place_saver(self):
+        os.makedirs(self.app_dir)
+        shutil.copy2(self.args.scr, self.scr)
+
     def _clone_prefix(self):
-        base = self.args.base_prefix
+        base = self.base_prefix
         check(os.path.isfile(os.path.join(base, ".purunimo-ready")),
               f"no Wine prefix at {base} (the e2e prefix test makes it)")
         # Hard links make the copy instant; the registry files, which Wine rewrites, are
@@ -288,7 +294,7 @@ class Session:
         # Output goes through a file: Wine's background services may inherit the handles,
         # and a pipe would then not close when the probe ends.
         with tempfile.TemporaryFile(dir=self.dir) as out:
-            code = subprocess.run(["wine", self.args.probe, *arguments],
+            code = subprocess.run(["wine", self.probe_program, *arguments],
                                   env=self.locale_env(locale),
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                                   timeout=60).returncode
@@ -356,7 +362,7 @@ class Watcher:
     that exists for a moment is noticed. stop() returns the most seen at once per caption."""
 
     def __init__(self, session, captions):
-        self.program = Program(session, "watcher", [session.args.probe, "watch", *captions],
+        self.program = Program(session, "watcher", [session.probe_program, "watch", *captions],
                                interactive=True)
         check(self.program.read_line(START_BOUND) == "ready", "the watcher did not start")
         self.captions = captions

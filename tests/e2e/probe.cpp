@@ -1,6 +1,6 @@
 // Test helper: reads and sets the platform state that another process can see (the
-// screen-saver flags, windows found by caption, a window's links and geometry) and
-// prints it as key=value words, one window per line, for the test harness to parse.
+// screen-saver flags, windows found by caption, a window's links, geometry and keyboard
+// focus) and prints it as key=value words, one window per line, for the harness to parse.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -121,11 +122,50 @@ int Watch(int count, wchar_t** aliases) {
   return 0;
 }
 
+// The window with the keyboard focus in the thread that owns hwnd, in any process.
+int PrintFocus(HWND hwnd) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+  if (thread == 0 || !GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) {
+    std::printf("hwnd=0 exists=0\n");
+  } else {
+    PrintWindow(info.hwndFocus);
+  }
+  return 0;
+}
+
+// How many characters of the dialog's caption the system's caption and message fonts lack
+// (Wine's own fonts lack them all, and the title bar and message boxes then show boxes).
+int UiFonts() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 1;
+  const wchar_t* text = Caption(L"dialog");
+  const int length = static_cast<int>(std::wcslen(text));
+  HDC dc = GetDC(nullptr);
+  for (auto [name, font] : {std::pair{"caption", &metrics.lfCaptionFont},
+                            std::pair{"message", &metrics.lfMessageFont}}) {
+    HFONT handle = CreateFontIndirectW(font);
+    HGDIOBJ old = SelectObject(dc, handle);
+    WORD glyphs[32] = {};
+    GetGlyphIndicesW(dc, text, length, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+    int missing = 0;
+    for (int i = 0; i < length; ++i) missing += glyphs[i] == 0xFFFF ? 1 : 0;
+    std::printf("font=%s face=%s missing=%d\n", name, Ascii(font->lfFaceName).c_str(), missing);
+    SelectObject(dc, old);
+    DeleteObject(handle);
+  }
+  ReleaseDC(nullptr, dc);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
-               "       find-class CLASS | activate HWND |\n"
+               "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
+               "       focus HWND | ui-fonts |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -160,11 +200,20 @@ int main() {
     PrintWindow(HandleFrom(argv[2]));
   } else if (command == L"activate" && argc == 3) {
     std::printf("activated=%d\n", SetForegroundWindow(HandleFrom(argv[2])) ? 1 : 0);
+  } else if (command == L"dpi") {
+    // The scale this process was given, as the system's device context reports it.
+    HDC screen = GetDC(nullptr);
+    std::printf("logpixels=%d\n", GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+  } else if (command == L"ui-fonts") {
+    result = UiFonts();
   } else if (command == L"codepage") {
     std::printf("acp=%u\n", GetACP());
   } else if (command == L"close" && argc == 3) {
     // What the close box sends.
     std::printf("posted=%d\n", PostMessageW(HandleFrom(argv[2]), WM_CLOSE, 0, 0) ? 1 : 0);
+  } else if (command == L"focus" && argc == 3) {
+    result = PrintFocus(HandleFrom(argv[2]));
   } else if (command == L"children" && argc == 3) {
     EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
   } else if (command == L"watch" && argc >= 3) {

@@ -19,6 +19,9 @@ import cases_preview  # noqa: E402,F401  (each module registers its cases)
 import cases_saver  # noqa: E402,F401
 import cases_dialog  # noqa: E402,F401
 import cases_start  # noqa: E402,F401
+import cases_dpi  # noqa: E402,F401
+import cases_install  # noqa: E402,F401
+import cases_prefix  # noqa: E402,F401
 from harness import Failure, Session  # noqa: E402
 from registry import CASES  # noqa: E402
 
@@ -45,6 +48,10 @@ def main():
     parser.add_argument("--probe", help="the platform state probe")
     parser.add_argument("--base-prefix", help="the Wine prefix each run copies")
     parser.add_argument("--work", help="folder for the runs' files")
+    parser.add_argument("--installer", help="the installer (install cases)")
+    parser.add_argument("--version", help="the version the installer and the saver carry")
+    parser.add_argument("--base-prefix32", help="a 32-bit Wine prefix (install cases)")
+    parser.add_argument("--probe32", help="the probe built for 32-bit Windows (install cases)")
     args = parser.parse_args()
     if args.list:
         print("\n".join(CASES))
@@ -54,14 +61,15 @@ def main():
     for name in ("scr", "host", "probe", "base_prefix", "work"):
         if not getattr(args, name):
             parser.error(f"--{name.replace('_', '-')} is required")
-    for path in (args.scr, args.host, args.other_host, args.probe):
+    for path in (args.scr, args.host, args.other_host, args.probe, args.installer, args.probe32):
         if path and not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1
     signal.signal(signal.SIGALRM, give_up)
     signal.signal(signal.SIGTERM, stop_on_terminate)
     try:
-        with Session(args, args.case) as session:
+        # A case may bring its own kind of session (the install cases do).
+        with getattr(CASES[args.case], "session", Session)(args, args.case) as session:
             signal.alarm(CASE_DEADLINE)
             try:
                 CASES[args.case](session)

@@ -89,7 +89,7 @@ TEST(DialogLayout, TextsAlignmentAndColours) {
 TEST(DialogLayout, CreditAndLinkAreWhiteAndTheLinkIsUnderlined) {
   const ControlSpec& credit = Control(ControlId::Lbl9);
   const ControlSpec& link = Control(ControlId::LblURL);
-  EXPECT_TRUE(credit.text.ends_with("Ver.1.0.0"));
+  EXPECT_TRUE(credit.text.ends_with("Ver." PURUNIMO_VERSION_TEXT));
   EXPECT_EQ(link.text, kHomePageAddress);
   EXPECT_EQ(credit.textColour, TextColour::White);
   EXPECT_EQ(link.textColour, TextColour::White);

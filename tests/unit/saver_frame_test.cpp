@@ -1,6 +1,7 @@
 // One frame's graphics calls, recorded through the same sequence the saver draws with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 
 struct Call {
   std::string name;
-  std::vector<float> args;
+  std::vector<double> args;  // floats as they were passed, doubles in full
   bool operator==(const Call&) const = default;
 };
 
@@ -43,6 +44,12 @@ struct RecordingGl {
     return keepGoing;
   }
   void Swap() { calls.push_back({"Swap", {}}); }
+  void Viewport(int x, int y, int w, int h) {
+    calls.push_back({"Viewport", {1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h}});
+  }
+  void Perspective(double fovY, double aspect, double zNear, double zFar) {
+    calls.push_back({"Perspective", {fovY, aspect, zNear, zFar}});
+  }
 };
 
 // Just the vertex stream, straight from the surface engine.
@@ -165,6 +172,95 @@ TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
       "BeginTriangles", "End",          "Flush",     "MessagePoint", "Swap"};
   ASSERT_EQ(gl.calls.size(), names.size());
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(gl.calls[i].name, names[i]);
+}
+
+TEST(SaverFrame, ProjectionOnActivation) {
+  // A single monitor's projection: the whole window, its aspect; a height of 0 counts as 1.
+  struct Case {
+    Viewport area;
+    std::vector<Call> expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1024, 768},
+       {{"Viewport", {0, 0, 1024, 768}}, {"Perspective", {45.0, 1024.0 / 768.0, 1.0, 100.0}}}},
+      {{0, 0, 768, 1366},
+       {{"Viewport", {0, 0, 768, 1366}}, {"Perspective", {45.0, 768.0 / 1366.0, 1.0, 100.0}}}},
+      {{0, 0, 640, 0}, {{"Viewport", {0, 0, 640, 1}}, {"Perspective", {45.0, 640.0, 1.0, 100.0}}}},
+  };
+  for (const Case& c : cases) {
+    RecordingGl gl;
+    SetProjection(gl, c.area);
+    EXPECT_EQ(gl.calls, c.expected);
+  }
+}
+
+TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
+  // Mixed sizes and a portrait monitor; two frames in a row, each its own swap.
+  const std::vector<Viewport> monitors = {
+      {1080, 240, 2560, 1440}, {0, 0, 1080, 1920}, {3640, 900, 1280, 1024}};
+  auto drawn = MakeSurface(1, 16);
+  auto reference = MakeSurface(1, 16);
+  FrameAhead ahead(100);
+  for (int32_t T : {100, 200}) {
+    SCOPED_TRACE(testing::Message() << "T " << T);
+    RecordingGl gl;
+    ASSERT_TRUE(DrawFrame(gl, *drawn, T, monitors, ahead));
+
+    reference->ComputeFrame(T);
+    StreamSink stream;
+    reference->PolygonisingPass(stream);
+    ASSERT_FALSE(stream.calls.empty());
+    const ViewRotation view = ViewAngles(T);
+    std::vector<Call> expected = {{"Clear", {}}};
+    for (const Viewport& m : monitors) {
+      const double aspect = double(m.width) / double(m.height);
+      const std::vector<Call> head = {
+          {"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}},
+          {"Perspective", {45.0, aspect, 1.0, 100.0}},
+          {"LoadIdentity", {}},
+          {"Translate", {0.0f, 0.0f, -2.5f}},
+          {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
+          {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
+          {"BeginTriangles", {}},
+      };
+      expected.insert(expected.end(), head.begin(), head.end());
+      expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
+      expected.push_back({"End", {}});
+    }
+    expected.push_back({"Flush", {}});
+    expected.push_back({"MessagePoint", {}});
+    expected.push_back({"Swap", {}});
+    EXPECT_EQ(gl.calls, expected);
+  }
+}
+
+TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
+  // Its projection belongs to the activation, not to the frame: no viewport in the stream.
+  const std::vector<Viewport> one = {{0, 0, 1024, 768}};
+  auto plain = MakeSurface(0, 12);
+  auto monitors = MakeSurface(0, 12);
+  FrameAhead plainAhead(100), monitorsAhead(100);
+  for (int32_t T : {100, 200}) {
+    RecordingGl expected, actual;
+    ASSERT_TRUE(DrawFrame(expected, *plain, T, &plainAhead));
+    ASSERT_TRUE(DrawFrame(actual, *monitors, T, one, monitorsAhead));
+    EXPECT_EQ(actual.calls, expected.calls) << "T " << T;
+  }
+}
+
+TEST(SaverFrame, MonitorsEndedAtTheMessagePointDoNotSwap) {
+  const std::vector<Viewport> two = {{0, 0, 800, 600}, {800, 0, 0, 0}};
+  auto surface = MakeSurface(1, 5);
+  FrameAhead ahead(100);
+  RecordingGl gl;
+  gl.keepGoing = false;
+  EXPECT_FALSE(DrawFrame(gl, *surface, 100, two, ahead));
+  ASSERT_FALSE(gl.calls.empty());
+  EXPECT_EQ(gl.calls.back().name, "MessagePoint");
+  EXPECT_FALSE(ahead.Holds(200));
+  // A monitor without height is drawn with a height of 1, never a division by zero.
+  const Call collapsed = {"Perspective", {45.0, 0.0, 1.0, 100.0}};
+  EXPECT_NE(std::find(gl.calls.begin(), gl.calls.end(), collapsed), gl.calls.end());
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ const LookupCase kLookups[] = {
     {"SingleQuotesStripped", "[S]\nk=' v '\n", "S", "k", " v "},
     {"KatakanaTrailNotFolded", "[S]\n\x83\x61=1\n", "S", "\x83\x41", std::nullopt},
     {"KanjiTrailBracketInSection", "[\x83\x5d]\nk=v\n", "\x83\x5d", "k", "v"},
+    // The platform's service reads names up to a NUL; so do we.
+    {"NulEndsKeyName", std::string_view("[S]\nk\0x=v\n", 11), "S", "k", "v"},
+    {"NulEndsSectionName", std::string_view("[S\0q]\nk=v\n", 11), "S", "k", "v"},
 };
 class LookupTest : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(LookupTest, Finds) {
@@ -123,6 +126,17 @@ TEST(ReadIniLimits, Utf16FileShowsOnlyItsAsciiText) {
       20);
   settings_test::WriteBytes(file, le);
   EXPECT_EQ(ReadIni("S", "k", file), "2\x7F");
+}
+
+TEST(ReadIniLimits, FileOf70MegabytesIsReadAndRewritten) {
+  settings_test::TempDir dir;
+  const auto file = SettingsFile(dir.path());
+  std::string filler;
+  for (int i = 0; i < 700000; ++i) filler += ";" + std::string(97, 'x') + "\r\n";
+  settings_test::WriteBytes(file, "[S]\r\nk=7\r\n" + filler);
+  EXPECT_EQ(ReadIni("S", "k", file), "7");
+  EXPECT_TRUE(WriteIni("S", "k", "8", file));
+  EXPECT_TRUE(settings_test::ReadBytes(file) == "[S]\r\nk=8\r\n" + filler);
 }
 
 TEST(ReadIniLimits, OversizedFileReadsAsEmpty) {

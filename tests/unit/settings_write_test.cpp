@@ -1,6 +1,8 @@
 // WriteIni against our own INI store: the exact bytes it leaves, and the writes it refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -88,6 +90,11 @@ TEST_F(WriteIniTest, KanjiWithBracketTrailByteIsNoSectionEnd) {
   EXPECT_EQ(ReadIni(zo, "A", file_), "3");
 }
 
+TEST_F(WriteIniTest, KeyNameEndingAtNulReplacedInPlace) {
+  const std::string_view before("[Section]\r\nk\0x=5\r\n", 18);
+  EXPECT_EQ(Afterwards(before, "k", "6"), std::string_view("[Section]\r\nk\0x=6\r\n", 18));
+}
+
 TEST_F(WriteIniTest, Utf8BomKept) {
   EXPECT_EQ(Afterwards("\xEF\xBB\xBF[Section]\r\n", k::kColorTone, " 0"),
             "\xEF\xBB\xBF[Section]\r\n" + S(k::kColorTone) + "= 0\r\n");
@@ -102,6 +109,7 @@ TEST_F(WriteIniTest, NamesCutTo128Characters) {
   std::string cut = longKey;
   for (int i = 0; i < 28; ++i) cut += kanji;
   EXPECT_EQ(ReadBytes(file_), "[Section]\r\n" + cut + "=v\r\n");
+  EXPECT_EQ(ReadIni(k::kSection, key, file_), "v");  // a read cuts the name the same way
 }
 
 // Each case prepares the path, tries one write and expects false with nothing changed.
@@ -119,25 +127,41 @@ void ReadOnlyFile(const fs::path&, const fs::path& file) {
                   fs::perm_options::remove);
 }
 void DirectoryAtPath(const fs::path&, const fs::path& file) { fs::create_directory(file); }
-// The new text cannot be written aside, so the old file must stay whole.
-void TemporaryFileBlocked(const fs::path&, const fs::path& file) {
-  WriteBytes(file, "[Section]\r\nx=1\r\n");
+// No file to rewrite in place, and none can be made beside it.
+void NoFileAndTemporaryFileBlocked(const fs::path&, const fs::path& file) {
   fs::create_directory(fs::path(file).concat(".tmp"));
 }
 void Utf16File(const fs::path&, const fs::path& file) {
   WriteBytes(file, std::string_view("\xFF\xFE[\0S\0]\0", 8));
 }
 
+// 127 letters, a lead byte and one more: cut to 128 characters the lead byte ends it.
+const std::string kLongSectionEndingInLead = std::string(127, 'S') + "\x81-";
+const std::string kLongValue = " \"" + std::string(256, 'v') + "\" ";
+
 const RefusedCase kRefused[] = {
     {"ReadOnlyFile", ReadOnlyFile, k::kSection, k::kColorTone, " 1"},
     {"DirectoryAtPath", DirectoryAtPath, k::kSection, k::kColorTone, " 1"},
-    {"TemporaryFileBlocked", TemporaryFileBlocked, k::kSection, k::kColorTone, " 1"},
+    {"NoFileAndTemporaryFileBlocked", NoFileAndTemporaryFileBlocked, k::kSection, k::kColorTone,
+     " 1"},
     {"Utf16File", Utf16File, k::kSection, k::kColorTone, " 1"},
     {"EmptyKey", Nothing, k::kSection, "", " 1"},
     {"EqualsInKey", Nothing, k::kSection, "a=b", " 1"},
     {"LineBreakInValue", Nothing, k::kSection, k::kColorTone, " 1\r\n[Evil]"},
     {"LineBreakInSection", Nothing, "A\nB", k::kColorTone, " 1"},
     {"BracketInSection", Nothing, "A]B", k::kColorTone, " 1"},
+    // The closing ']' would be read as the trail byte of the section's last character.
+    {"LoneLeadByteEndsSection", Nothing, "\xE8", "\x92", "\x04"},
+    {"LoneLeadByteEndsCutSection", Nothing, std::string_view(kLongSectionEndingInLead), "k", "1"},
+    // Written through the platform's service, these would lose the byte or change it.
+    {"LoneLeadByteInsideSection", Nothing, "S\xE8-", "k", "1"},
+    {"LoneLeadByteEndsKey", Nothing, k::kSection, "k\x92", "1"},
+    {"LoneLeadByteEndsValue", Nothing, k::kSection, "k", "\x04\xE8"},
+    {"KeyOpensLikeSection", Nothing, k::kSection, "[k", "1"},
+    {"KeyOpensLikeComment", Nothing, k::kSection, ";k", "1"},
+    {"BlankBeforeKey", Nothing, k::kSection, " k", "1"},
+    {"TabAfterSection", Nothing, "Section\t", "k", "1"},
+    {"ValueReadsBackCut", Nothing, k::kSection, "k", kLongValue},
 };
 
 class WriteIniRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -164,6 +188,49 @@ TEST_P(WriteIniRefusedTest, ReturnsFalseAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Refused, WriteIniRefusedTest, ::testing::ValuesIn(kRefused),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Makes a folder take no new file while it lives: without write permission, or for root
+// (whom permissions do not stop) immutable, where the file system allows that.
+class NoNewFiles {
+ public:
+  explicit NoNewFiles(const fs::path& dir) : dir_(dir) {
+    if (geteuid() != 0) {
+      fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+      on_ = true;
+    } else {
+      on_ = std::system(("chattr +i '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+  }
+  ~NoNewFiles() {
+    if (!on_) return;
+    if (geteuid() != 0) {
+      fs::permissions(dir_, fs::perms::owner_all);
+    } else {
+      [[maybe_unused]] int rc = std::system(("chattr -i '" + dir_.string() + "'").c_str());
+    }
+  }
+  bool on() const { return on_; }
+
+ private:
+  fs::path dir_;
+  bool on_ = false;
+};
+
+TEST(WriteIniFolder, FolderTakingNoNewFileRewritesTheFileInPlace) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  WriteBytes(file, "[Section]\r\nx=1\r\n");
+  {
+    NoNewFiles guard(dir.path());
+    if (!guard.on()) GTEST_SKIP() << "no way here to keep new files out of a folder";
+    EXPECT_TRUE(WriteIni(k::kSection, "x", "2", file));
+  }
+  // A name taken by something else blocks the temporary file the same way.
+  fs::create_directory(fs::path(file).concat(".tmp"));
+  EXPECT_TRUE(WriteIni(k::kSection, "y", "3", file));
+  EXPECT_EQ(ReadBytes(file), "[Section]\r\nx=2\r\ny=3\r\n");
+  EXPECT_TRUE(fs::is_directory(fs::path(file).concat(".tmp")));
+}
 
 TEST(WriteIniFolder, FolderThatCannotHoldFilesFails) {
   TempDir dir;

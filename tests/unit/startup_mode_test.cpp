@@ -91,5 +91,24 @@ TEST(StartupDecision, ArgumentStringDropsProgramPath) {
   EXPECT_EQ(ArgumentString(L""), L"");
 }
 
+TEST(StartupDecision, DpiAwarenessPerMode) {
+  // The saver and the preview draw real pixels; the dialog is scaled by the system; a start
+  // that shows nothing changes nothing.
+  struct Case {
+    const wchar_t* arguments;
+    DpiAwareness wanted;
+  };
+  const Case cases[] = {
+      {L"", DpiAwareness::kPerMonitor},        {L"/s", DpiAwareness::kPerMonitor},
+      {L"/p 1234", DpiAwareness::kPerMonitor}, {L"/p", DpiAwareness::kPerMonitor},
+      {L"/c", DpiAwareness::kSystemScaled},    {L"/c:4711", DpiAwareness::kSystemScaled},
+      {L"/a 1234", DpiAwareness::kUnchanged},  {L"x", DpiAwareness::kUnchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "arguments [" << c.arguments << "]");
+    EXPECT_EQ(WantedDpiAwareness(DecideStart(c.arguments).mode), c.wanted);
+  }
+}
+
 }  // namespace
 }  // namespace purunimo

@@ -1,6 +1,6 @@
 // One frame's computation: view angles, lump paths, the field pass against the plain
-// formula, the fused polygonising pass against a full corner refresh, and golden
-// call streams for small grids.
+// formula, the engine's frame against the literal one, and golden call streams for
+// small grids.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,7 +93,7 @@ TEST(LumpMotionTest, PathsAtTimeZeroAndSixHundred) {
   EXPECT_EQ(s->Lumps[2].radius, 0.25f);
 }
 
-// The field pass hoists per-row terms; every value must still equal the plain formula.
+// The full field pass hoists per-row terms; every value must still equal the plain formula.
 TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
   struct Case {
     int32_t n, t;
@@ -106,7 +106,8 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     auto s = Built(c.n, c.r1, c.r2, c.r3);
-    s->ComputeFrame(c.t);
+    s->MoveLumps(c.t);
+    s->FieldPass();
     for (int32_t i = 0; i <= c.n; ++i) {
       for (int32_t j = 0; j <= c.n; ++j) {
         for (int32_t k = 0; k <= c.n; ++k) {
@@ -133,25 +134,28 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
   EXPECT_EQ((zeroRadius->OutsideRows[6][4] >> 4) & 1, 1u);  // NaN counts as outside
 }
 
-std::vector<uint32_t> FusedStream(Surface& s) {
+std::vector<uint32_t> EngineStream(Surface& s, int32_t t) {
+  s.ComputeFrame(t);
   BitRecorder r;
   s.PolygonisingPass(r);
   return r.words;
 }
 
-std::vector<uint32_t> LiteralStream(Surface& s) {
-  s.RefreshCorners();
+// The frame as written: the full field pass, then every cell through PolygoniseCell.
+std::vector<uint32_t> LiteralStream(Surface& s, int32_t t) {
+  s.MoveLumps(t);
+  s.FieldPass();
   BitRecorder r;
   const int32_t n = s.CellsPerAxis;
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j < n; ++j)
-      for (int32_t k = 0; k < n; ++k) s.PolygoniseCell(s.Cells[i][j][k], r);
+      for (int32_t k = 0; k < n; ++k) s.PolygoniseCell(s.CellAt(i, j, k), r);
   return r.words;
 }
 
-// Skipping one-sided cells and refreshing only the others' corners sends the stream
-// a full refresh and every cell would send, over several frames of one lattice.
-TEST(PolygonisingPassTest, EqualsFullRefreshAndEveryCell) {
+// Frame after frame on one lattice (so that values the engine skips are stale), the
+// engine's stream equals the literal frame's.
+TEST(PolygonisingPassTest, EqualsTheLiteralFrame) {
   struct Case {
     const char* name;
     int32_t n;
@@ -163,13 +167,17 @@ TEST(PolygonisingPassTest, EqualsFullRefreshAndEveryCell) {
                         {"full lattice", 50, 0.30f, 3}, {"one cell", 1, 0.9f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto s = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
+    auto engine = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
+    auto literal = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
     for (int32_t t : {100, 4321, 77777, 2147483600}) {
-      s->ComputeFrame(t);
-      const std::vector<uint32_t> fused = FusedStream(*s);
-      EXPECT_EQ(fused, LiteralStream(*s)) << t;
+      const std::vector<uint32_t> stream = EngineStream(*engine, t);
+      EXPECT_EQ(stream, LiteralStream(*literal, t)) << t;
+      // The pass after the full field pass sends the same.
+      BitRecorder afterFull;
+      literal->PolygonisingPass(afterFull);
+      EXPECT_EQ(stream, afterFull.words) << t;
       if (c.n > 1) {
-        EXPECT_FALSE(fused.empty()) << t;
+        EXPECT_FALSE(stream.empty()) << t;
       }
     }
   }
@@ -179,12 +187,12 @@ TEST(FrameTest, InfiniteLatticePointAtFortyDrawsTheWholeFrame) {
   auto s = Built(40);
   for (int32_t t : {100, 200000}) {
     s->ComputeFrame(t);
-    s->RefreshCorners();
     EXPECT_EQ(s->GridPoints[30][20][20].value, INFINITY);
+    s->FieldPass();
     // The eight cells around the point are wholly inside: none has a cut edge to fail on.
     for (int c = 0; c < 8; ++c) {
-      const Cell& cell =
-          s->Cells[30 - CornerOffsets[c][0]][20 - CornerOffsets[c][1]][20 - CornerOffsets[c][2]];
+      const Cell cell =
+          s->CellAt(30 - CornerOffsets[c][0], 20 - CornerOffsets[c][1], 20 - CornerOffsets[c][2]);
       for (const GridPoint& corner : cell.corners) EXPECT_GE(corner.value, 1.0f);
     }
   }
@@ -195,12 +203,12 @@ TEST(FrameTest, InfiniteLatticePointAtFortyDrawsTheWholeFrame) {
 // crossing and sends nothing, while the rest of the frame still draws.
 TEST(FrameTest, CellsAroundALoneInfinitePointFail) {
   auto s = Built(8, 0.05f);
-  s->ComputeFrame(100);
-  s->RefreshCorners();
+  const std::vector<uint32_t> stream = EngineStream(*s, 100);
+  EXPECT_FALSE(stream.empty());
   ASSERT_EQ(s->GridPoints[6][4][4].value, INFINITY);
   for (int c = 0; c < 8; ++c) {
-    const Cell& cell =
-        s->Cells[6 - CornerOffsets[c][0]][4 - CornerOffsets[c][1]][4 - CornerOffsets[c][2]];
+    const Cell cell =
+        s->CellAt(6 - CornerOffsets[c][0], 4 - CornerOffsets[c][1], 4 - CornerOffsets[c][2]);
     int inside = 0;
     for (const GridPoint& corner : cell.corners) inside += corner.value >= 1.0f;
     EXPECT_EQ(inside, 1) << "cell around corner " << c;
@@ -208,31 +216,6 @@ TEST(FrameTest, CellsAroundALoneInfinitePointFail) {
     s->PolygoniseCell(cell, r);
     EXPECT_TRUE(r.words.empty()) << "cell around corner " << c;
   }
-  EXPECT_FALSE(FusedStream(*s).empty());
-}
-
-TEST(FrameTest, CornersOfPolygonisedCellsHoldTheirPointsValues) {
-  auto s = Built(31);
-  s->ComputeFrame(100);
-  BitRecorder r;
-  s->PolygonisingPass(r);
-  int checked = 0;
-  for (int32_t i = 0; i < 31; ++i)
-    for (int32_t j = 0; j < 31; ++j)
-      for (int32_t k = 0; k < 31; ++k) {
-        const Cell& cell = s->Cells[i][j][k];
-        bool mixed = false;
-        for (const GridPoint& p : cell.corners)
-          mixed |= (p.value >= 1.0f) != (cell.corners[0].value >= 1.0f);
-        if (!mixed) continue;
-        ++checked;
-        for (int c = 0; c < 8; ++c)
-          ASSERT_EQ(cell.corners[c].value,
-                    s->GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]]
-                                 [k + CornerOffsets[c][2]]
-                                     .value);
-      }
-  EXPECT_GT(checked, 0);
 }
 
 std::string ReadFile(const std::string& path) {

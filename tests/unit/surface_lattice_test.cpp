@@ -1,4 +1,4 @@
-// The sampling lattice: point positions, the cells' corner copies, and grid sizes the
+// The sampling lattice: point positions, the corners of cells, and grid sizes the
 // arrays cannot hold (clamped) or that build nothing.
 #include <gtest/gtest.h>
 
@@ -48,28 +48,9 @@ TEST(LatticeTest, PositionsFollowTheFormulaAtEachSize) {
   }
 }
 
-TEST(LatticeTest, EveryCornerCopiesItsPointWhole) {
-  for (int32_t n : {1, 31, 40, 50}) {
-    SCOPED_TRACE(n);
-    auto s = Lattice(n);
-    for (int32_t i = 0; i < n; ++i) {
-      for (int32_t j = 0; j < n; ++j) {
-        for (int32_t k = 0; k < n; ++k) {
-          for (int c = 0; c < 8; ++c) {
-            const GridPoint& p = s->GridPoints[i + CornerOffsets[c][0]][j + CornerOffsets[c][1]]
-                                              [k + CornerOffsets[c][2]];
-            ASSERT_TRUE(SameBits(s->Cells[i][j][k].corners[c], p))
-                << i << "," << j << "," << k << " corner " << c;
-          }
-        }
-      }
-    }
-  }
-}
-
 TEST(LatticeTest, SinglePointsWorthNaming) {
   auto one = Lattice(1);
-  const Cell& cell = one->Cells[0][0][0];
+  const Cell cell = one->CellAt(0, 0, 0);
   EXPECT_TRUE(SameBits(cell.corners[0], GridPoint{-1, -1, 1, 0}));
   EXPECT_TRUE(SameBits(cell.corners[6], GridPoint{1, 1, -1, 0}));
   EXPECT_TRUE(SameBits(cell.corners[2], GridPoint{1, -1, -1, 0}));
@@ -77,7 +58,7 @@ TEST(LatticeTest, SinglePointsWorthNaming) {
   auto def = Lattice(31);
   EXPECT_EQ(def->GridPoints[1][0][0].x, static_cast<float>(2.0 / 31 - 1.0));
   // Corner 2 lies one spacing (2/N) lower in z than corner 1.
-  const Cell& c = def->Cells[4][5][6];
+  const Cell c = def->CellAt(4, 5, 6);
   EXPECT_EQ(c.corners[1].z, static_cast<float>(1.0 - 12.0 / 31));
   EXPECT_EQ(c.corners[2].z, static_cast<float>(1.0 - 14.0 / 31));
 
@@ -86,7 +67,7 @@ TEST(LatticeTest, SinglePointsWorthNaming) {
   EXPECT_TRUE(SameBits(centre, GridPoint{0.5f, 0.0f, 0.0f, 0.0f}));
 
   auto full = Lattice(50);
-  EXPECT_TRUE(SameBits(full->Cells[49][49][49].corners[6], full->GridPoints[50][50][50]));
+  EXPECT_TRUE(SameBits(full->CellAt(49, 49, 49).corners[6], full->GridPoints[50][50][50]));
 }
 
 // Sizes the arrays cannot hold are clamped to 50; zero and negative build and draw nothing.
@@ -104,7 +85,7 @@ TEST(LatticeTest, GridSizeOutsideTheArrays) {
       // Nothing stored: the lattice is still all zeros.
       EXPECT_TRUE(SameBits(s->GridPoints[0][0][0], GridPoint{0, 0, 0, 0}));
       EXPECT_TRUE(SameBits(s->GridPoints[1][1][1], GridPoint{0, 0, 0, 0}));
-      EXPECT_TRUE(SameBits(s->Cells[0][0][0].corners[6], GridPoint{0, 0, 0, 0}));
+      EXPECT_TRUE(SameBits(s->CellAt(0, 0, 0).corners[6], GridPoint{0, 0, 0, 0}));
     } else {
       EXPECT_TRUE(SameBits(s->GridPoints[50][50][50], GridPoint{1, 1, -1, 0}));
     }
@@ -130,7 +111,6 @@ TEST(LatticeTest, OversizedCellsPerAxisStaysInBounds) {
   s->CellsPerAxis = 1000;
   s->InitGrid();
   s->ComputeFrame(100);
-  s->RefreshCorners();
   struct Null {
     void Colour(float, float, float) {}
     void Vertex(float, float, float) {}

@@ -43,13 +43,13 @@ class PolygoniserTest : public ::testing::Test {
   }
   // The single cell with the given corner values.
   Cell CellWith(std::initializer_list<float> values) const {
-    Cell cell = surface_->Cells[0][0][0];
+    Cell cell = surface_->CellAt(0, 0, 0);
     int c = 0;
     for (float v : values) cell.corners[c++].value = v;
     return cell;
   }
   Point3 Corner(int c) const {
-    const GridPoint& p = surface_->Cells[0][0][0].corners[c];
+    const GridPoint p = surface_->CellAt(0, 0, 0).corners[c];
     return {p.x, p.y, p.z};
   }
   Point3 Crossing(const Cell& cell, int edge) const {

@@ -1,6 +1,7 @@
 // The settings dialog as a real window under Wine: its frame and place, the zoom calls
 // recorded through the platform seam, the backdrop and panel read back from the
-// persistent surfaces, and OK, Cancel and the close box with the settings file.
+// persistent surfaces, the labels' font, the keyboard, and OK, Cancel and the close box
+// with the settings file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -409,6 +410,140 @@ TEST_F(DialogWindow, HandOverTheLinkOnly) {
   EXPECT_EQ(cursorAt({link.left + 3, link.bottom + 4}), LoadCursorW(nullptr, IDC_ARROW));
   const RECT credit = dialog.Bounds(Lbl9);
   EXPECT_EQ(cursorAt({credit.left + 3, credit.top + 3}), LoadCursorW(nullptr, IDC_ARROW));
+}
+
+TEST_F(DialogWindow, LabelsUseTheDialogFontAndTheLinkIsUnderlined) {
+  SettingsDialog& dialog = Open();
+  WindowDC screen(nullptr);
+  ASSERT_EQ(GetDeviceCaps(screen.Get(), LOGPIXELSY), 96);  // the heights below assume it
+  int labels = 0;
+  for (const ControlSpec& control : DialogControls()) {
+    if (control.kind != ControlKind::Label) continue;
+    SCOPED_TRACE(ControlDisplayName(control));
+    ++labels;
+    LOGFONTW font{};
+    ASSERT_EQ(GetObjectW(dialog.LabelFont(control.id), sizeof font, &font), int(sizeof font));
+    EXPECT_STREQ(font.lfFaceName, L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(font.lfHeight, -13);  // 9.75 points at 96 dots per inch, as a character height
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(font.lfItalic);
+    EXPECT_EQ(font.lfUnderline != 0, control.id == LblURL);
+  }
+  EXPECT_GT(labels, 20);
+}
+
+MSG KeyMessage(HWND target, WPARAM key) { return MSG{target, WM_KEYDOWN, key, 1, 0, {}}; }
+
+TEST_F(DialogWindow, TabWalksTheReadingOrderPastWhatCannotTakeTheFocus) {
+  SettingsDialog& dialog = Open();
+  EXPECT_EQ(GetFocus(), dialog.Handle());  // at opening no control has the focus
+  EnableWindow(dialog.BarWindow(Bar::Fast), FALSE);
+  ShowWindow(dialog.CancelButton().Handle(), SW_HIDE);
+  const HWND expected[] = {dialog.BarWindow(Bar::GridSize), dialog.BarWindow(Bar::Radius0),
+                           dialog.BarWindow(Bar::Radius1),  dialog.BarWindow(Bar::Radius2),
+                           dialog.OkButton().Handle(),      dialog.BarWindow(Bar::GridSize)};
+  for (HWND want : expected) {
+    EXPECT_TRUE(dialog.TranslateFormKey(KeyMessage(GetFocus(), VK_TAB)));
+    EXPECT_EQ(GetFocus(), want);
+  }
+  // Other keys are left to the control with the focus.
+  EXPECT_FALSE(dialog.TranslateFormKey(KeyMessage(GetFocus(), VK_RETURN)));
+  EXPECT_FALSE(dialog.TranslateFormKey(KeyMessage(GetFocus(), VK_RIGHT)));
+}
+
+TEST_F(DialogWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
+  SettingsDialog& dialog = Open();
+  CommandWindow& ok = dialog.OkButton();
+  SetFocus(ok.Handle());
+  EXPECT_EQ(ok.Control().Members().ButtonState, ButtonState::StateSelected);
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(other);
+  Pump();
+  EXPECT_EQ(ok.Control().Members().ButtonState, ButtonState::StateNormal);
+  SetActiveWindow(dialog.Handle());
+  Pump();
+  EXPECT_EQ(GetFocus(), ok.Handle());
+  EXPECT_EQ(ok.Control().Members().ButtonState, ButtonState::StateSelected);
+  DestroyWindow(other);
+}
+
+TEST_F(DialogWindow, AFocusedBarKeepsItsCaretOnTheThumb) {
+  SettingsDialog& dialog = Open();
+  HWND bar = dialog.BarWindow(Bar::GridSize);
+  SetFocus(bar);
+  for (const int code : {SB_LINERIGHT, SB_RIGHT, SB_LEFT, SB_PAGERIGHT}) {
+    ScrollBar(Bar::GridSize, code);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(bar, OBJID_CLIENT, &info));
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, info.xyThumbTop + 1) << code;
+    EXPECT_EQ(caret.y, 1) << code;
+  }
+}
+
+HWND okLater = nullptr;  // for the timer's callback, which takes no context
+
+void CALLBACK ClickOkLater(HWND, UINT, UINT_PTR, DWORD) {
+  if (IsWindow(okLater)) {
+    PostMessageW(GetParent(okLater), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(okLater), BN_CLICKED), 0);
+  }
+}
+
+TEST_F(DialogWindow, KeysThatCloseAndKeysThatDoNot) {
+  enum class Target { Window, Bar, Ok };
+  constexpr LPARAM kAltDown = LPARAM(1) << 29;
+  const struct {
+    const char* name;
+    Target target;
+    UINT message;
+    WPARAM key;
+    LPARAM lParam;
+    DialogEnd end;
+  } cases[] = {
+      {"Alt+F4 on the window", Target::Window, WM_SYSKEYDOWN, VK_F4, kAltDown | 1,
+       DialogEnd::CloseBox},
+      {"Alt+F4 on a bar", Target::Bar, WM_SYSKEYDOWN, VK_F4, kAltDown | 1, DialogEnd::CloseBox},
+      {"Alt+F4 on a button", Target::Ok, WM_SYSKEYDOWN, VK_F4, kAltDown | 1, DialogEnd::CloseBox},
+      {"the system menu's Close", Target::Window, WM_SYSCOMMAND, SC_CLOSE, 0, DialogEnd::CloseBox},
+      {"Escape on the window", Target::Window, WM_KEYDOWN, VK_ESCAPE, 1, DialogEnd::Cancel},
+      {"Escape on a bar", Target::Bar, WM_KEYDOWN, VK_ESCAPE, 1, DialogEnd::Cancel},
+      {"Escape on a button", Target::Ok, WM_KEYDOWN, VK_ESCAPE, 1, DialogEnd::Cancel},
+      {"Enter on the window", Target::Window, WM_KEYDOWN, VK_RETURN, 1, DialogEnd::Open},
+      {"Enter on OK", Target::Ok, WM_KEYDOWN, VK_RETURN, 1, DialogEnd::Open},
+      {"Space on OK", Target::Ok, WM_KEYDOWN, VK_SPACE, 1, DialogEnd::Open},
+      {"F10 on the window", Target::Window, WM_SYSKEYDOWN, VK_F10, 1, DialogEnd::Open},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file_);
+    SettingsDialog& dialog = Open();
+    const size_t zooms = platform_.animations.size();
+    HWND target = c.target == Target::Bar  ? dialog.BarWindow(Bar::Fast)
+                  : c.target == Target::Ok ? dialog.OkButton().Handle()
+                                           : dialog.Handle();
+    SetFocus(target);
+    PostMessageW(target, c.message, c.key, c.lParam);
+    // Then the outcome the key must not have: a window the key left open is closed, and
+    // one that the key should close is clicked OK a while later (the platform posts its
+    // close request, so it would come after anything posted now).
+    const bool closes = c.end != DialogEnd::Open;
+    okLater = dialog.OkButton().Handle();
+    UINT_PTR timer = 0;
+    if (closes) {
+      timer = SetTimer(nullptr, 0, 1000, ClickOkLater);
+    } else {
+      PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    EXPECT_EQ(dialog.RunModal(), closes ? c.end : DialogEnd::CloseBox);
+    if (timer) KillTimer(nullptr, timer);
+    EXPECT_EQ(platform_.animations.size(), zooms + 1);  // the closing zoom
+    EXPECT_FALSE(std::filesystem::exists(file_));
+  }
 }
 
 TEST_F(DialogWindow, PrepareButtonsReachesTheButtonsInsideTheBackdrop) {

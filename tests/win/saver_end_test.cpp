@@ -87,6 +87,7 @@ TEST_F(SaverEnd, EveryEndRestoresInOrder) {
     // An end from outside (destroyed) unwinds through the message loop, which ends the
     // process as well; every other end ends it from inside the handler.
     EXPECT_EQ(run.system.calls, c.expected);
+    EXPECT_EQ(run.system.awareness, DpiAwareness::kPerMonitor);
   }
 }
 

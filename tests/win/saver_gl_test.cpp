@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "saver/saver_window_win32.h"
 #include "saver_recording.h"
@@ -37,23 +38,9 @@ GlState ReadState() {
   return s;
 }
 
-// Opens a saver window with these settings and runs its loop; `probe` runs inside the loop
-// once two frames have been drawn, then a key ends the saver.
 void WithSaver(const Settings& settings, std::function<void(SaverWindow&)> probe) {
-  TheSettings() = settings;
   RecordingSystem system;
-  SaverWindow saver(L"/s", system);
-  WhenReady([&] { return saver.Loop().TimeCounter >= 2 * settings.RenderSpeed; },
-            [&] {
-              probe(saver);
-              if (saver.Handle()) PostMessageW(saver.Handle(), WM_KEYDOWN, 'A', 0);
-            });
-  After(15000, [&] { saver.Unload(); });
-  ASSERT_TRUE(saver.Open());
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-  CancelPendingSteps();
-  EXPECT_TRUE(system.ended);
+  testing::WithSaver(settings, system, std::move(probe));
 }
 
 Settings Make(int16_t tone, int16_t wireframe, int16_t speed = 100) {

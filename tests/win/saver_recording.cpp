@@ -6,6 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "saver/saver_window_win32.h"
+#include "settings/settings.h"
+
 namespace purunimo::testing {
 namespace {
 
@@ -54,6 +57,12 @@ void RecordingSystem::EndProcess(UINT exitCode) {
   ended = true;
 }
 
+void RecordingSystem::SetDpiAwareness(DpiAwareness wanted) { awareness = wanted; }
+
+std::vector<ScreenRect> RecordingSystem::Monitors() {
+  return monitors ? *monitors : SystemCalls::Monitors();
+}
+
 void After(UINT delayMs, std::function<void()> step) {
   const UINT_PTR id = SetTimer(nullptr, 0, delayMs, &RunStep);
   Steps()[id] = std::move(step);
@@ -72,6 +81,23 @@ void WhenReady(std::function<bool()> ready, std::function<void()> step, int trie
 void CancelPendingSteps() {
   for (auto& [id, step] : Steps()) KillTimer(nullptr, id);
   Steps().clear();
+}
+
+void WithSaver(const Settings& settings, RecordingSystem& system,
+               std::function<void(SaverWindow&)> probe) {
+  TheSettings() = settings;
+  SaverWindow saver(L"/s", system);
+  WhenReady([&] { return saver.Loop().TimeCounter >= 2 * settings.RenderSpeed; },
+            [&] {
+              probe(saver);
+              if (saver.Handle()) PostMessageW(saver.Handle(), WM_KEYDOWN, 'A', 0);
+            });
+  After(15000, [&] { saver.Unload(); });
+  ASSERT_TRUE(saver.Open());
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  CancelPendingSteps();
+  EXPECT_TRUE(system.ended);
 }
 
 static BOOL CALLBACK TakeSaverWindow(HWND window, LPARAM found) {

@@ -6,10 +6,16 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "startup/system_calls_win32.h"
+
+namespace purunimo {
+class SaverWindow;
+struct Settings;
+}  // namespace purunimo
 
 namespace purunimo::testing {
 
@@ -19,6 +25,8 @@ class RecordingSystem : public SystemCalls {
   void SystemParameters(UINT action, UINT param) override;
   int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& format) override;
   void EndProcess(UINT exitCode) override;
+  void SetDpiAwareness(DpiAwareness wanted) override;
+  std::vector<ScreenRect> Monitors() override;
 
   // The calls up to and including the first EndProcess.
   std::vector<std::string> calls;
@@ -29,6 +37,12 @@ class RecordingSystem : public SystemCalls {
   // What ChoosePixelFormat answers: -1 asks the platform, anything else is returned as is.
   int pixelFormat = -1;
   std::vector<unsigned char> formatBytes;
+
+  // What the start-up asked for, kept apart from the ordered calls; nothing: never asked.
+  std::optional<DpiAwareness> awareness;
+
+  // What Monitors answers: nothing asks the platform, a list is returned as it is.
+  std::optional<std::vector<ScreenRect>> monitors;
 
  private:
   void Record(std::string call);
@@ -43,6 +57,11 @@ void CancelPendingSteps();
 
 // The saver window of this thread, or nullptr.
 HWND FindSaverWindow();
+
+// Opens a saver window with these settings and runs its loop; `probe` runs inside the loop
+// once two frames have been drawn, then a key ends the saver.
+void WithSaver(const Settings& settings, RecordingSystem& system,
+               std::function<void(SaverWindow&)> probe);
 
 // Moves this thread to a desktop of its own (once per process, before its first window), so
 // that test processes running side by side in one Wine server do not see each other's

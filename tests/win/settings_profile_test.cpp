@@ -1,8 +1,10 @@
 // The settings store on Windows: a round trip through the profile service of the
-// running locale, and a file written under code page 932 read and rewritten under 1252.
+// running locale, a file written under code page 932 read and rewritten under 1252, and
+// the platform's service beside our own store on files where the two once differed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "../unit/settings_test_support.h"
+#include "settings/ini_file.h"
 #include "settings/profile_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -102,6 +105,15 @@ TEST(ProfileServicePathTest, OnlyLosslessShiftJisPathsUseTheService) {
   EXPECT_EQ(ProfileServicePath(japanese), "C:\\tmp\\\x82\xd5\x82\xe9\x82\xc9\x82\xe0.ini");
   EXPECT_EQ(ProfileServicePath(L"C:\\tmp\\x.ini"), "C:\\tmp\\x.ini");
   EXPECT_FALSE(ProfileServicePath(accented));
+}
+
+TEST(PassesThroughCodePage932, OnlyBytesThatComeBackUnchanged) {
+  EXPECT_TRUE(PassesThroughCodePage932(""));
+  EXPECT_TRUE(PassesThroughCodePage932("Section"));
+  for (std::string_view key : kKeys) EXPECT_TRUE(PassesThroughCodePage932(key));
+  EXPECT_FALSE(PassesThroughCodePage932("\x92"));       // a lead byte alone
+  EXPECT_FALSE(PassesThroughCodePage932("k\x85\x40"));  // an unassigned pair
+  EXPECT_FALSE(PassesThroughCodePage932("\xED\x40"));   // 纊 again, where 0xFA5C is its form
 }
 
 // --- The same file under two code pages ---------------------------------------------
@@ -209,6 +221,151 @@ TEST(SettingsAcrossCodePages, WesternSystemReadsAndRewritesAJapaneseFile) {
   ASSERT_EQ(RunUnderLocale(L"C.UTF-8", L"reread", dir.path()), 0);
   EXPECT_EQ(ReadBytes(file), japanese);
   EXPECT_EQ(ReadBytes(SettingsFile(dir.path() / "fresh")), japanese);
+}
+
+// --- The platform's service beside our own store ------------------------------------
+//
+// Under code page 932 the program uses the platform's service, elsewhere our store, so
+// the two must agree wherever a user's file can take them apart. What Wine 8's service
+// does on the files where they once differed, and our store now does the same:
+// - a file of 70 MB: read (0.7 s) and rewritten in place (1.1 s), every other byte kept;
+// - a folder that takes no new file (immutable here, since root ignores modes): the file
+//   is rewritten in place;
+// - a NUL inside a key name ("k\0x=5"): the name ends at the NUL, so "k" finds it and a
+//   write replaces its value. Wine then writes the line back as "k=6", dropping the bytes
+//   from the NUL on (and ends the file with an empty line); our store keeps them.
+// Section and keys are ASCII, so the service behaves alike under any code page.
+
+struct Store {
+  const char* name;
+  std::string (*get)(const fs::path& file, const char* key);
+  bool (*put)(const fs::path& file, const char* key, const char* value);
+};
+
+std::string PlatformGet(const fs::path& file, const char* key) {
+  char buffer[256] = {};
+  GetPrivateProfileStringA("Section", key, "", buffer, sizeof buffer, file.string().c_str());
+  return buffer;
+}
+bool PlatformPut(const fs::path& file, const char* key, const char* value) {
+  return WritePrivateProfileStringA("Section", key, value, file.string().c_str()) != FALSE;
+}
+std::string OurGet(const fs::path& file, const char* key) {
+  return IniFileBackend().Get("Section", key, file);
+}
+bool OurPut(const fs::path& file, const char* key, const char* value) {
+  return IniFileBackend().Put("Section", key, value, file);
+}
+
+const Store kStores[] = {{"platform", PlatformGet, PlatformPut}, {"ours", OurGet, OurPut}};
+
+class BothStores : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RunningUnderWine()) GTEST_SKIP() << "these are facts about Wine's service";
+  }
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "s.ini";  // an ASCII path, as the A functions need
+};
+
+TEST_F(BothStores, FileOf70MegabytesIsReadAndRewritten) {
+  std::string filler;
+  for (int i = 0; i < 700000; ++i) filler += ";" + std::string(97, 'x') + "\r\n";
+  for (const Store& store : kStores) {
+    SCOPED_TRACE(store.name);
+    settings_test::WriteBytes(file_, "[Section]\r\nk=7\r\n" + filler);
+    EXPECT_EQ(store.get(file_, "k"), "7");
+    EXPECT_TRUE(store.put(file_, "k", "8"));
+    EXPECT_EQ(store.get(file_, "k"), "8");
+    EXPECT_TRUE(ReadBytes(file_) == "[Section]\r\nk=8\r\n" + filler);
+  }
+}
+
+// Runs a Unix command. Wine gives no handle to wait on, so the caller waits for its effect.
+bool StartUnixCommand(std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+std::wstring UnixPath(const fs::path& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix = toUnix ? toUnix(path.c_str()) : nullptr;
+  if (!unix) return {};
+  std::wstring wide(unix, unix + std::strlen(unix));  // the test's folders are ASCII
+  HeapFree(GetProcessHeap(), 0, unix);
+  return wide;
+}
+
+bool FolderTakesNewFile(const fs::path& dir) {
+  // A new name each time: the switch may come between making a probe and deleting it.
+  static int probes = 0;
+  const fs::path probe = dir / ("probe" + std::to_string(++probes));
+  const HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(h);
+  DeleteFileW(probe.c_str());
+  return true;
+}
+
+// Makes a folder immutable while it lives (and waits until that shows).
+class Immutable {
+ public:
+  explicit Immutable(const fs::path& dir) : dir_(dir), unix_(UnixPath(dir)) {
+    on_ = !unix_.empty() && Switch(L"+i", false);
+  }
+  ~Immutable() {
+    if (on_) Switch(L"-i", true);
+  }
+  bool on() const { return on_; }
+
+ private:
+  bool Switch(const wchar_t* flag, bool takesFiles) {
+    if (!StartUnixCommand(L"Z:\\usr\\bin\\chattr " + std::wstring(flag) + L" \"" + unix_ + L"\"")) {
+      return false;
+    }
+    for (int waited = 0; waited < 200; ++waited) {
+      if (FolderTakesNewFile(dir_) == takesFiles) return true;
+      Sleep(50);
+    }
+    return false;
+  }
+  fs::path dir_;
+  std::wstring unix_;
+  bool on_ = false;
+};
+
+TEST_F(BothStores, FolderTakingNoNewFileSavesInPlace) {
+  settings_test::WriteBytes(file_, "[Section]\r\nk=7\r\n");
+  Immutable guard(dir_.path());
+  if (!guard.on()) GTEST_SKIP() << "chattr could not make the folder immutable";
+  for (const Store& store : kStores) {
+    SCOPED_TRACE(store.name);
+    EXPECT_TRUE(store.put(file_, "k", store.name));
+    EXPECT_EQ(store.get(file_, "k"), store.name);
+  }
+}
+
+TEST_F(BothStores, NulInsideAKeyNameEndsTheName) {
+  const std::string_view before("[Section]\r\nk\0x=5\r\n", 18);
+  for (const Store& store : kStores) {
+    SCOPED_TRACE(store.name);
+    settings_test::WriteBytes(file_, before);
+    EXPECT_EQ(store.get(file_, "k"), "5");
+    EXPECT_TRUE(store.put(file_, "k", "6"));
+    EXPECT_EQ(store.get(file_, "k"), "6");
+    const std::string after = ReadBytes(file_);
+    EXPECT_EQ(std::count(after.begin(), after.end(), '='), 1) << "a second key line";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,23 @@ TEST_F(StartupMain, EndsAtOnceWithoutAWindow) {
   struct Case {
     const wchar_t* commandLine;
     const char* otherInstance;  // caption of a window already open, or nullptr
+    // What Main asked of the DPI awareness before it ended; nothing: it was never asked.
+    std::optional<DpiAwareness> awareness;
   };
+  constexpr auto kUnchanged = DpiAwareness::kUnchanged;
+  constexpr auto kPerMonitor = DpiAwareness::kPerMonitor;
   const Case cases[] = {
-      {L"purunimo.scr /a 1234", nullptr},    {L"purunimo.scr x", nullptr},
-      {L"purunimo.scr /p", nullptr},         {L"purunimo.scr /p 0", nullptr},
-      {L"purunimo.scr /p garbage", nullptr}, {L"purunimo.scr /p 4294967296", nullptr},
-      {L"purunimo.scr /p 1", nullptr},  // a handle that names no window
-      {L"purunimo.scr /s", "Purunimo_Main"}, {L"purunimo.scr /s", "ぷるにもの設定"},
-      {L"purunimo.scr", "ぷるにもの設定"},   {L"purunimo.scr /p 1234", "Purunimo_Main"},
+      {L"purunimo.scr /a 1234", nullptr, kUnchanged},
+      {L"purunimo.scr x", nullptr, kUnchanged},
+      {L"purunimo.scr /p", nullptr, kPerMonitor},
+      {L"purunimo.scr /p 0", nullptr, kPerMonitor},
+      {L"purunimo.scr /p garbage", nullptr, kPerMonitor},
+      {L"purunimo.scr /p 4294967296", nullptr, kPerMonitor},
+      {L"purunimo.scr /p 1", nullptr, kPerMonitor},  // a handle that names no window
+      {L"purunimo.scr /s", "Purunimo_Main", std::nullopt},
+      {L"purunimo.scr /s", "ぷるにもの設定", std::nullopt},
+      {L"purunimo.scr", "ぷるにもの設定", std::nullopt},
+      {L"purunimo.scr /p 1234", "Purunimo_Main", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -64,6 +74,7 @@ TEST_F(StartupMain, EndsAtOnceWithoutAWindow) {
     Main(c.commandLine, system);
     EXPECT_EQ(system.calls, Calls{"EndProcess(0)"});
     EXPECT_EQ(system.callsAfterEnd, 0);
+    EXPECT_EQ(system.awareness, c.awareness);
     EXPECT_EQ(FindWindowW(kPreviewClassName, nullptr), nullptr);
     EXPECT_EQ(FindSaverWindow(), nullptr);
     if (other) DestroyWindow(other);
@@ -200,6 +211,7 @@ TEST_F(StartupPreview, RunsFromMainUntilTheHostCloses) {
   CancelPendingSteps();
   EXPECT_EQ(seenParent, host);
   EXPECT_EQ(system.calls, Calls{"EndProcess(0)"});
+  EXPECT_EQ(system.awareness, DpiAwareness::kPerMonitor);
   DrainQuit();
 }
 

@@ -5,7 +5,9 @@
 #include <windowsx.h>
 
 #include <memory>
+#include <utility>
 
+#include "common/tab_cycle.h"
 #include "platform/win32/text.h"
 
 namespace purunimo {
@@ -119,6 +121,56 @@ void Form::SetBackColor(COLORREF colour) {
   if (window_) InvalidateRect(window_, nullptr, TRUE);
 }
 
+void Form::SetTabOrder(std::vector<HWND> order) { tabOrder_ = std::move(order); }
+
+bool Form::TranslateFormKey(const MSG& msg) {
+  if (!window_ || msg.message != WM_KEYDOWN) return false;
+  if (msg.hwnd != window_ && !IsChild(window_, msg.hwnd)) return false;
+  switch (msg.wParam) {
+    case VK_TAB:
+      if (tabOrder_.empty()) return false;
+      MoveFocus(GetKeyState(VK_SHIFT) < 0);
+      return true;
+    case VK_ESCAPE:
+      return OnCancelKey();
+    default:
+      return false;
+  }
+}
+
+std::optional<size_t> Form::TabIndexOf(HWND window) const {
+  for (size_t i = 0; window && i < tabOrder_.size(); ++i) {
+    if (tabOrder_[i] == window || IsChild(tabOrder_[i], window)) return i;
+  }
+  return std::nullopt;
+}
+
+void Form::MoveFocus(bool backward) {
+  std::vector<bool> canFocus;
+  for (HWND control : tabOrder_) {
+    canFocus.push_back(IsWindow(control) && IsWindowVisible(control) && IsWindowEnabled(control));
+  }
+  const std::optional<size_t> next = NextTabStop(canFocus, TabIndexOf(GetFocus()), backward);
+  if (next) SetFocus(tabOrder_[*next]);
+}
+
+void Form::Activated(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    // Still on the control at this point; it loses the focus after this message.
+    HWND focus = GetFocus();
+    focusToRestore_ = TabIndexOf(focus) ? focus : nullptr;
+  }
+  // The default handling gives the window the keyboard focus; it must come first, as
+  // Activate may not return for a long time.
+  DefWindowProcW(window_, WM_ACTIVATE, wParam, lParam);
+  if (LOWORD(wParam) == WA_INACTIVE) return;
+  HWND restore = std::exchange(focusToRestore_, nullptr);
+  if (restore && TabIndexOf(restore) && IsWindowVisible(restore) && IsWindowEnabled(restore)) {
+    SetFocus(restore);
+  }
+  OnActivate();
+}
+
 void Form::Erase(HDC dc) {
   RECT client;
   GetClientRect(window_, &client);
@@ -135,10 +187,7 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   if (OnMessage(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_ACTIVATE:
-      // The default handling gives the window the keyboard focus; it must come first, as
-      // Activate may not return for a long time.
-      DefWindowProcW(window_, message, wParam, lParam);
-      if (LOWORD(wParam) != WA_INACTIVE) OnActivate();
+      Activated(wParam, lParam);
       return 0;
     case WM_SIZE:
       OnResize();
@@ -146,7 +195,8 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       OnKeyDown(UINT(wParam), CurrentShiftState());
-      return 0;
+      // A form that ended on the key (as the saver does) is gone by now.
+      return window_ ? DefWindowProcW(window_, message, wParam, lParam) : 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

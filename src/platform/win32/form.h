@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/gdi.h"
 
@@ -45,11 +47,24 @@ class Form {
   COLORREF BackColor() const { return background_; }
   void SetBackColor(COLORREF colour);
 
+  // The controls that Tab and Shift+Tab move the focus through, in their order. A form
+  // with a tab order also gives the focus back to the control that had it when the form
+  // is activated again.
+  void SetTabOrder(std::vector<HWND> order);
+  // The keys a form handles for all its controls, before the control with the focus sees
+  // them: Tab and Shift+Tab through the tab order, and Escape for OnCancelKey. A form's
+  // own message loop calls it for every message; true when the message was used here.
+  bool TranslateFormKey(const MSG& msg);
+
  protected:
   virtual void OnLoad() {}
   virtual void OnActivate() {}
   virtual void OnResize() {}
+  // A key pressed while the form itself has the focus; the platform's own handling of
+  // the key (Alt+F4, F10 and the like) follows unless the window is gone by then.
   virtual void OnKeyDown(UINT /*keyCode*/, int /*shift*/) {}
+  // Escape pressed anywhere in the form; true when the form used it.
+  virtual bool OnCancelKey() { return false; }
   virtual void OnMouseDown(int /*button*/, int /*shift*/, int /*x*/, int /*y*/) {}
   virtual void OnUnload() {}
   // The window is gone: the last message it gets.
@@ -64,8 +79,13 @@ class Form {
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void Erase(HDC dc);
   void Paint();
+  void Activated(WPARAM wParam, LPARAM lParam);
+  void MoveFocus(bool backward);
+  std::optional<size_t> TabIndexOf(HWND window) const;
 
   HWND window_ = nullptr;
+  std::vector<HWND> tabOrder_;
+  HWND focusToRestore_ = nullptr;
   COLORREF background_ = RGB(128, 128, 128);
   Brush backgroundBrush_;
 };

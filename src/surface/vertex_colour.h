@@ -1,0 +1,34 @@
+// A vertex's colour: its distance from the centre of the lattice, tinted by the colour
+// tone in one channel. Shared by the cell polygoniser and the crossing planes.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "surface/types.h"
+
+namespace purunimo {
+
+struct VertexRgb {
+  float r, g, b;
+};
+
+// Nothing for a tone other than 0, 1 and 2: no colour is set.
+inline std::optional<VertexRgb> ToneColour(const Point3& p, int16_t tone) {
+  const double x = p.x, y = p.y, z = p.z;
+  const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+  const float t = static_cast<float>(static_cast<double>(s) + 0.1);
+  switch (tone) {
+    case 0:
+      return VertexRgb{t, s, s};
+    case 1:
+      return VertexRgb{s, t, s};
+    case 2:
+      return VertexRgb{s, s, t};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace purunimo
