@@ -13,6 +13,8 @@ import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The case table and the harness helpers of the e2e tests serve these tests too.
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import cases_daemon  # noqa: E402  (each module registers its cases)
 import cases_hack  # noqa: E402,F401

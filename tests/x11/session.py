@@ -1,44 +1,18 @@
 # One x11 test run: private Xvfb displays (started with -displayfd, stopped by pid), the
 # programs the case starts (each with its log, killed if still running at the end), and
-# screenshots through the e2e tests' xwd decoder. Everything it starts, it stops.
-import ctypes
+# screenshots; the checks, waits and xwd decoder are the e2e tests'. Everything it starts,
+# it stops.
 import os
 import shutil
 import signal
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import screen  # noqa: E402  (the xwd decoder of the e2e tests)
+import screen  # the xwd decoder of the e2e tests (run.py puts their folder on the path)
+from harness import Failure, _die_with_parent, check, wait_for  # noqa: F401
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 TONES = {0: RED, 1: GREEN, 2: BLUE}
-
-
-class Failure(Exception):
-    """A check of the behaviour under test did not hold."""
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, condition, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
-        time.sleep(interval)
-
-
-def _die_with_parent():
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class Program:
