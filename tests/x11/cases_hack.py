@@ -67,6 +67,24 @@ def window_id(session):
     check(hack.output() == "", f"the hack printed: {hack.output()!r}")
 
 
+@case("window_id.destroyed_at_any_moment_ends_cleanly")
+def window_id_destroyed_repeatedly(session):
+    # A window destroyed between two frames once made Mesa's software rasteriser corrupt its
+    # heap (one run in four aborted): destroy it at many moments, at a high frame rate.
+    for run in range(12):
+        host = session.start(f"xlogo{run}", ["xlogo", "-geometry", "200x150+10+10"])
+        top = wait_for("xlogo's window", lambda: session.window_of("xlogo"), START_BOUND)
+        child = wait_for("xlogo's child window", lambda: session.child_of(top), START_BOUND)
+        hack = session.start(f"hack{run}", [session.args.hack, "--window-id", hex(child),
+                                            "--grid", "5"])
+        time.sleep(0.05 + 0.08 * run)
+        host.proc.kill()
+        host.proc.wait()
+        status = hack.wait_end(GONE_BOUND, f"run {run}: the hack after its window was destroyed")
+        check(status == 0 and hack.output() == "",
+              f"run {run}: status {status}: {hack.output()!r}")
+
+
 @case("own_window.ends_on_signals")
 def own_window_signals(session):
     for number, name in ((signal.SIGTERM, "SIGTERM"), (signal.SIGINT, "SIGINT"),
