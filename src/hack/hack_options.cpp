@@ -89,7 +89,7 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
     } else if (name.starts_with("-")) {
       name.remove_prefix(1);
     } else {
-      return OptionsError{"unexpected argument \"" + std::string(word) + "\""};
+      return OptionsError{"unexpected argument " + Quoted(word)};
     }
     std::optional<std::string_view> inlineValue;  // --grid=20
     if (const size_t eq = name.find('='); eq != std::string_view::npos) {
@@ -98,7 +98,7 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
     }
     if (name == "h") name = "help";
     const OptionSpec* spec = FindOption(name, program);
-    if (!spec) return OptionsError{"unknown option \"" + std::string(word) + "\""};
+    if (!spec) return OptionsError{"unknown option " + Quoted(word)};
     const std::string spelled =
         std::string(word.substr(0, word.size() - (inlineValue ? inlineValue->size() + 1 : 0)));
 
@@ -116,8 +116,7 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
       }
       const auto parsed = ParseValue(*spec, text);
       if (!parsed) {
-        return OptionsError{spelled + " takes " + Range(*spec) + ", not \"" + std::string(text) +
-                            "\""};
+        return OptionsError{spelled + " takes " + Range(*spec) + ", not " + Quoted(text)};
       }
       value = *parsed;
     }
@@ -152,6 +151,24 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
 }
 
 }  // namespace
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
 
 uint32_t ParseWindowId(std::string_view text) {
   uint64_t value = 0;

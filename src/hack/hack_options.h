@@ -63,6 +63,10 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
 // The hack's settings description for the daemon's settings app (packaging/linux).
 std::string HackSettingsXml();
 
+// text in double quotes for a message line: control bytes, quotes and backslashes escaped,
+// so that a line of the user's text stays one line and cannot steer the terminal.
+std::string Quoted(std::string_view text);
+
 // "0x1a00003", "0X1A00003" or "27262979": a window id from 1 to 0xFFFFFFFF, else 0.
 uint32_t ParseWindowId(std::string_view text);
 

@@ -14,10 +14,12 @@ constexpr std::array<std::string_view, 3> kToneNames = {"red", "green", "blue"};
 
 Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   const std::filesystem::path file(v.text);
+  // A regular file only: opening a pipe nobody writes to would wait for ever.
   std::error_code error;
-  std::ifstream probe(file, std::ios::binary);
-  if (!probe || std::filesystem::is_directory(file, error)) {
-    return OptionsError{"cannot read the settings file \"" + std::string(v.text) + "\"", false};
+  std::ifstream probe;
+  if (std::filesystem::is_regular_file(file, error)) probe.open(file, std::ios::binary);
+  if (!probe.is_open()) {
+    return OptionsError{"cannot read the settings file " + Quoted(v.text), false};
   }
   // The saver reads into a record that is zero at start: a key that does not convert gives
   // 0 there, not whatever an earlier option set.

@@ -3,6 +3,7 @@
 #include "hack/hack_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -167,6 +168,10 @@ TEST(HackOptions, BadInputNamesTheOptionAndItsRange) {
       {{"---grid", "20"}, "unknown option \"---grid\""},
       {{"-"}, "unknown option \"-\""},
       {{"grid"}, "unexpected argument \"grid\""},
+      // The user's text quoted so that the message stays one line and plain text.
+      {{"--\r\nx=1"}, "unknown option \"--\\x0D\\x0Ax=1\""},
+      {{"--grid", "2\x1b[31m"}, "--grid takes a whole number from 5 to 40, not \"2\\x1B[31m\""},
+      {{"a\"b\\"}, "unexpected argument \"a\\\"b\\\\\""},
       {{"--out", "a.png"}, "unknown option \"--out\""},
       {{"--root"}, "unknown option \"--root\"", true},
       {{"--tone", "1"}, "--out FILE.png is required", true},
@@ -241,7 +246,10 @@ TEST(HackOptions, SettingsFileValuesOutsideTheDialogsRangesReachTheSaverAsRead) 
 
 TEST(HackOptions, UnreadableSettingsFileIsNamed) {
   settings_test::TempDir dir;
-  for (const std::filesystem::path& file : {dir.path() / "missing.ini", dir.path()}) {
+  // A pipe that nobody writes to is refused at once instead of waited on.
+  const std::filesystem::path fifo = dir.path() / "pipe.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& file : {dir.path() / "missing.ini", dir.path(), fifo}) {
     const ParsedOptions parsed = Parse({"--settings", file.string()});
     ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed));
     const OptionsError& error = std::get<OptionsError>(parsed);
