@@ -61,13 +61,6 @@ class HackHost {
     if (!HandleEvents()) loop_.Stop();
   }
   bool DrawFrame(int32_t T) {
-    // Mesa's software rasteriser corrupts its heap when it reads the size of a window that
-    // is gone, which it does on the first GL call of a frame; its DestroyNotify may still be
-    // on its way. So a frame starts only once a round trip has shown the window is there.
-    if (WindowGone()) {
-      loop_.Stop();
-      return false;
-    }
     if (projectedWidth_ != target_.width || projectedHeight_ != target_.height) {
       projectedWidth_ = target_.width;
       projectedHeight_ = target_.height;
