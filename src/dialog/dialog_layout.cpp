@@ -18,9 +18,9 @@ constexpr Rgb kMidGrey{128, 128, 128};
 constexpr int32_t kStripTwipsWidth = 563 * kTwipsPerPixel;
 constexpr int32_t kStripTwipsHeight = 21 * kTwipsPerPixel;
 
-constexpr ControlSpec PanelLabel(ControlId id, std::string_view name, int16_t index, Rect twips,
-                                 Rect pixels, std::string_view text,
-                                 TextAlign align = TextAlign::Left) {
+constexpr ControlEntry PanelLabel(ControlId id, std::string_view name, int16_t index, Rect twips,
+                                  Rect pixels, std::string_view text,
+                                  TextAlign align = TextAlign::Left) {
   return {.id = id,
           .name = name,
           .index = index,
@@ -32,8 +32,8 @@ constexpr ControlSpec PanelLabel(ControlId id, std::string_view name, int16_t in
           .align = align};
 }
 
-constexpr ControlSpec PanelImage(ControlId id, std::string_view name, int16_t index, Rect twips,
-                                 Rect pixels) {
+constexpr ControlEntry PanelImage(ControlId id, std::string_view name, int16_t index, Rect twips,
+                                  Rect pixels) {
   return {.id = id,
           .name = name,
           .index = index,
@@ -43,8 +43,8 @@ constexpr ControlSpec PanelImage(ControlId id, std::string_view name, int16_t in
           .pixels = pixels};
 }
 
-constexpr ControlSpec PanelBar(ControlId id, std::string_view name, int16_t index, Rect twips,
-                               Rect pixels, int16_t minimum, int16_t maximum) {
+constexpr ControlEntry PanelBar(ControlId id, std::string_view name, int16_t index, Rect twips,
+                                Rect pixels, int16_t minimum, int16_t maximum) {
   return {.id = id,
           .name = name,
           .index = index,
@@ -58,7 +58,7 @@ constexpr ControlSpec PanelBar(ControlId id, std::string_view name, int16_t inde
 
 constexpr auto kRight = TextAlign::Right;
 
-const std::array<ControlSpec, kControlCount> kControls = {{
+const std::array<ControlEntry, kControlCount> kControls = {{
     // The window's own children.
     {.id = PicC,
      .name = "Pic_C",
@@ -174,14 +174,14 @@ const std::array<ControlSpec, kControlCount> kControls = {{
 
 }  // namespace
 
-std::span<const ControlSpec> DialogControls() { return kControls; }
+std::span<const ControlEntry> DialogControls() { return kControls; }
 
-const ControlSpec& Control(ControlId id) {
+const ControlEntry& Control(ControlId id) {
   assert(id < ControlId::kCount && "Control() takes a control, not the window");
   return kControls[static_cast<size_t>(id)];
 }
 
-std::string ControlDisplayName(const ControlSpec& control) {
+std::string ControlDisplayName(const ControlEntry& control) {
   std::string name(control.name);
   if (control.index >= 0) name += "(" + std::to_string(control.index) + ")";
   return name;

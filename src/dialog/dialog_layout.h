@@ -82,7 +82,7 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-struct ControlSpec {
+struct ControlEntry {
   ControlId id;
   std::string_view name;  // the control's name; arrays share it and differ by index
   int16_t index = -1;     // element index of a control array, -1 for a single control
@@ -103,10 +103,10 @@ struct ControlSpec {
 };
 
 // All controls, indexed by ControlId.
-std::span<const ControlSpec> DialogControls();
-const ControlSpec& Control(ControlId id);
+std::span<const ControlEntry> DialogControls();
+const ControlEntry& Control(ControlId id);
 
 // "lbl(4)" for array elements, the bare name otherwise.
-std::string ControlDisplayName(const ControlSpec& control);
+std::string ControlDisplayName(const ControlEntry& control);
 
 }  // namespace purunimo

@@ -82,7 +82,7 @@ bool DialogModel::MoveBar(Bar bar, int32_t value) {
 }
 
 bool DialogModel::SetBarValue(Bar bar, std::optional<int32_t> value) {
-  const ControlSpec& control = Control(BarControl(bar));
+  const ControlEntry& control = Control(BarControl(bar));
   if (!value || *value < control.minimum || *value > control.maximum) return false;
   bars_[Index(bar)] = static_cast<int16_t>(*value);
   return true;

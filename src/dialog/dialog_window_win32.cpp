@@ -142,12 +142,12 @@ DialogEnd SettingsDialog::RunModal() {
 void SettingsDialog::CreateControls() {
   font_ = CreateDialogFont(false);
   linkFont_ = CreateDialogFont(true);
-  const ControlSpec& c = Control(PicC);
+  const ControlEntry& c = Control(PicC);
   picC_.Create(
       Handle(), ToRect(c.pixels), false, ToColorRef(c.background),
       {[this](HDC dc) { PaintWindowless(PicC, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
-  const ControlSpec& b = Control(PicB);
+  const ControlEntry& b = Control(PicB);
   picB_.Create(
       picC_.Handle(), ToRect(b.pixels), b.border == Border::Sunken3D, ToColorRef(b.background),
       {[this](HDC dc) { PaintWindowless(PicB, dc); },
@@ -164,7 +164,7 @@ void SettingsDialog::CreateControls() {
                  ToRect(Control(CmdCan).pixels));
 
   for (int i = 0; i < kBarCount; ++i) {
-    const ControlSpec& bar = Control(BarControl(static_cast<Bar>(i)));
+    const ControlEntry& bar = Control(BarControl(static_cast<Bar>(i)));
     const RECT r = ToRect(bar.pixels);
     // A tab stop: the bar also takes the focus when it is clicked, and then its keys.
     bars_[i] =
@@ -238,12 +238,12 @@ std::string SettingsDialog::LabelText(ControlId id) const {
   return std::string(Control(id).text);
 }
 
-HFONT SettingsDialog::FontOf(const ControlSpec& control) const {
+HFONT SettingsDialog::FontOf(const ControlEntry& control) const {
   return control.underline ? linkFont_.Get() : font_.Get();
 }
 
 RECT SettingsDialog::Bounds(ControlId id) const {
-  const ControlSpec& control = Control(id);
+  const ControlEntry& control = Control(id);
   RECT r = ToRect(control.pixels);
   if (control.kind != ControlKind::Label) return r;
   // Labels size themselves to their text from their left edge.
@@ -261,7 +261,7 @@ RECT SettingsDialog::Bounds(ControlId id) const {
 
 void SettingsDialog::PaintWindowless(ControlId box, HDC dc) const {
   SetBkMode(dc, TRANSPARENT);
-  for (const ControlSpec& control : DialogControls()) {
+  for (const ControlEntry& control : DialogControls()) {
     if (control.parent != box || !control.visible) continue;
     if (control.kind == ControlKind::Image) {
       const Mark mark = marks_[At(control.id)];
@@ -285,7 +285,7 @@ void SettingsDialog::PaintWindowless(ControlId box, HDC dc) const {
 }
 
 std::optional<ControlId> SettingsDialog::HitTest(ControlId box, POINT point) const {
-  for (const ControlSpec& control : DialogControls()) {
+  for (const ControlEntry& control : DialogControls()) {
     if (control.parent != box || !control.visible) continue;
     if (control.kind != ControlKind::Label && control.kind != ControlKind::Image) continue;
     const RECT r = Bounds(control.id);

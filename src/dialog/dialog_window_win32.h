@@ -77,7 +77,7 @@ class SettingsDialog : public Form {
   void ClickCancel();
   void OpenHomePage();
   bool PointerOverLink() const;
-  HFONT FontOf(const ControlSpec& control) const;
+  HFONT FontOf(const ControlEntry& control) const;
 
   Settings& settings_;
   std::filesystem::path file_;

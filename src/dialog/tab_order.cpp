@@ -7,17 +7,17 @@
 namespace purunimo {
 namespace {
 
-bool TakesFocus(const ControlSpec& control) {
+bool TakesFocus(const ControlEntry& control) {
   return control.visible &&
          (control.kind == ControlKind::HScrollBar || control.kind == ControlKind::CommandButton);
 }
 
 // The control's top-left corner in the window: positions are relative to the parent, so
 // the parents' corners add up (a parent's border moves all its children alike).
-std::pair<int32_t, int32_t> TopLeftInWindow(const ControlSpec& control) {
+std::pair<int32_t, int32_t> TopLeftInWindow(const ControlEntry& control) {
   int32_t top = control.pixels.top, left = control.pixels.left;
   for (ControlId parent = control.parent; parent != ControlId::kWindow;) {
-    const ControlSpec& p = Control(parent);
+    const ControlEntry& p = Control(parent);
     top += p.pixels.top;
     left += p.pixels.left;
     parent = p.parent;
@@ -29,7 +29,7 @@ std::pair<int32_t, int32_t> TopLeftInWindow(const ControlSpec& control) {
 
 std::vector<ControlId> DialogTabOrder() {
   std::vector<ControlId> order;
-  for (const ControlSpec& control : DialogControls()) {
+  for (const ControlEntry& control : DialogControls()) {
     if (TakesFocus(control)) order.push_back(control.id);
   }
   std::stable_sort(order.begin(), order.end(), [](ControlId a, ControlId b) {

@@ -11,17 +11,17 @@
 namespace purunimo {
 namespace {
 
-std::string Range(const OptionSpec& spec) {
-  const std::string low = std::to_string(spec.low), high = std::to_string(spec.high);
-  switch (spec.kind) {
+std::string Range(const OptionEntry& entry) {
+  const std::string low = std::to_string(entry.low), high = std::to_string(entry.high);
+  switch (entry.kind) {
     case OptionKind::Number:
       return "a whole number from " + low + " to " + high;
     case OptionKind::Choice: {
       std::string text;
-      for (size_t i = 0; i < spec.choiceNames.size(); ++i) {
-        if (i) text += i + 1 == spec.choiceNames.size() ? " or " : ", ";
+      for (size_t i = 0; i < entry.choiceNames.size(); ++i) {
+        if (i) text += i + 1 == entry.choiceNames.size() ? " or " : ", ";
         text +=
-            std::to_string(spec.low + int64_t(i)) + " (" + std::string(spec.choiceNames[i]) + ")";
+            std::to_string(entry.low + int64_t(i)) + " (" + std::string(entry.choiceNames[i]) + ")";
       }
       return text;
     }
@@ -37,13 +37,13 @@ std::string Range(const OptionSpec& spec) {
   return "no value";
 }
 
-// One value for spec, or nothing when the text is not one.
-std::optional<OptionValue> ParseValue(const OptionSpec& spec, std::string_view text) {
+// One value for entry, or nothing when the text is not one.
+std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view text) {
   OptionValue value;
-  switch (spec.kind) {
+  switch (entry.kind) {
     case OptionKind::Number:
     case OptionKind::Choice: {
-      const auto number = ParseWholeNumber(text, spec.low, spec.high);
+      const auto number = ParseWholeNumber(text, entry.low, entry.high);
       if (!number) return std::nullopt;
       value.number = *number;
       return value;
@@ -51,8 +51,8 @@ std::optional<OptionValue> ParseValue(const OptionSpec& spec, std::string_view t
     case OptionKind::Size: {
       const size_t x = text.find_first_of("xX");
       if (x == std::string_view::npos) return std::nullopt;
-      const auto w = ParseWholeNumber(text.substr(0, x), spec.low, spec.high);
-      const auto h = ParseWholeNumber(text.substr(x + 1), spec.low, spec.high);
+      const auto w = ParseWholeNumber(text.substr(0, x), entry.low, entry.high);
+      const auto h = ParseWholeNumber(text.substr(x + 1), entry.low, entry.high);
       if (!w || !h || text[0] == '+' || text[x + 1] == '+') return std::nullopt;
       value.width = int(*w);
       value.height = int(*h);
@@ -72,9 +72,9 @@ std::optional<OptionValue> ParseValue(const OptionSpec& spec, std::string_view t
   return value;
 }
 
-const OptionSpec* FindOption(std::string_view name, unsigned program) {
-  for (const OptionSpec& spec : OptionTable()) {
-    if (spec.name == name && (spec.programs & program)) return &spec;
+const OptionEntry* FindOption(std::string_view name, unsigned program) {
+  for (const OptionEntry& entry : OptionTable()) {
+    if (entry.name == name && (entry.programs & program)) return &entry;
   }
   return nullptr;
 }
@@ -97,13 +97,13 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
       name = name.substr(0, eq);
     }
     if (name == "h") name = "help";
-    const OptionSpec* spec = FindOption(name, program);
-    if (!spec) return OptionsError{"unknown option " + Quoted(word)};
+    const OptionEntry* entry = FindOption(name, program);
+    if (!entry) return OptionsError{"unknown option " + Quoted(word)};
     const std::string spelled =
         std::string(word.substr(0, word.size() - (inlineValue ? inlineValue->size() + 1 : 0)));
 
     OptionValue value;
-    if (spec->kind == OptionKind::Flag) {
+    if (entry->kind == OptionKind::Flag) {
       if (inlineValue) return OptionsError{spelled + " takes no value"};
     } else {
       std::string_view text;
@@ -112,15 +112,15 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
       } else if (a + 1 < argc) {
         text = argv[++a];
       } else {
-        return OptionsError{spelled + " needs " + Range(*spec) + "; none given"};
+        return OptionsError{spelled + " needs " + Range(*entry) + "; none given"};
       }
-      const auto parsed = ParseValue(*spec, text);
+      const auto parsed = ParseValue(*entry, text);
       if (!parsed) {
-        return OptionsError{spelled + " takes " + Range(*spec) + ", not " + Quoted(text)};
+        return OptionsError{spelled + " takes " + Range(*entry) + ", not " + Quoted(text)};
       }
       value = *parsed;
     }
-    if (auto error = spec->apply(options, value)) return *error;
+    if (auto error = entry->apply(options, value)) return *error;
   }
   if (program == kRenderProgram && options.out.empty() && !options.help) {
     return OptionsError{"--out FILE.png is required"};
@@ -132,17 +132,17 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
   const HackOptions defaults;
   std::string text =
       "usage: " + std::string(programName) + " [options]\n" + std::string(summary) + "\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    if (!(spec.programs & program)) continue;
-    std::string left = "  --" + std::string(spec.name);
-    if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+  for (const OptionEntry& entry : OptionTable()) {
+    if (!(entry.programs & program)) continue;
+    std::string left = "  --" + std::string(entry.name);
+    if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
     if (left.size() < 22) left.resize(22, ' ');
-    std::string line = left + " " + std::string(spec.help);
-    if (spec.kind == OptionKind::Number || spec.kind == OptionKind::Choice) {
-      if (spec.kind == OptionKind::Number && spec.high - spec.low < 100000) {
-        line += ", " + std::to_string(spec.low) + " to " + std::to_string(spec.high);
+    std::string line = left + " " + std::string(entry.help);
+    if (entry.kind == OptionKind::Number || entry.kind == OptionKind::Choice) {
+      if (entry.kind == OptionKind::Number && entry.high - entry.low < 100000) {
+        line += ", " + std::to_string(entry.low) + " to " + std::to_string(entry.high);
       }
-      if (spec.defaultOf) line += " (default " + std::to_string(spec.defaultOf(defaults)) + ")";
+      if (entry.defaultOf) line += " (default " + std::to_string(entry.defaultOf(defaults)) + ")";
     }
     text += line + "\n";
   }

@@ -49,7 +49,7 @@ int64_t LumpSizeOf(const HackOptions& o) {
   return static_cast<int64_t>(o.settings.LumpSize[Lump]);
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"root", OptionKind::Flag, kHackProgram, "",
      "draw into $XSCREENSAVER_WINDOW, else the root window", 0, 0,
      [](HackOptions& o, const OptionValue&) -> Result {
@@ -152,6 +152,6 @@ constexpr OptionSpec kOptions[] = {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionEntry> OptionTable() { return kOptions; }
 
 }  // namespace purunimo

@@ -30,7 +30,7 @@ struct OptionValue {
   std::string_view text;      // Text
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;  // "grid": --grid and -grid
   OptionKind kind;
   unsigned programs;
@@ -47,6 +47,6 @@ struct OptionSpec {
   std::span<const std::string_view> choiceNames = {};
 };
 
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionEntry> OptionTable();
 
 }  // namespace purunimo

@@ -18,24 +18,24 @@ std::string Capitalised(std::string_view word) {
   return text;
 }
 
-std::string Element(const OptionSpec& spec, const HackOptions& defaults) {
-  const std::string arg = "--" + std::string(spec.name);
-  switch (spec.kind) {
+std::string Element(const OptionEntry& entry, const HackOptions& defaults) {
+  const std::string arg = "--" + std::string(entry.name);
+  switch (entry.kind) {
     case OptionKind::Number:
-      return "  <number" + Attribute("id", spec.xmlId) + Attribute("type", "slider") +
-             Attribute("arg", arg + " %") + "\n         " + Attribute("_label", spec.xmlLabel) +
-             Attribute("_low-label", spec.lowLabel) + Attribute("_high-label", spec.highLabel) +
-             "\n         " + Attribute("low", std::to_string(spec.low)) +
-             Attribute("high", std::to_string(spec.high)) +
-             Attribute("default", std::to_string(spec.defaultOf(defaults))) + "/>\n";
+      return "  <number" + Attribute("id", entry.xmlId) + Attribute("type", "slider") +
+             Attribute("arg", arg + " %") + "\n         " + Attribute("_label", entry.xmlLabel) +
+             Attribute("_low-label", entry.lowLabel) + Attribute("_high-label", entry.highLabel) +
+             "\n         " + Attribute("low", std::to_string(entry.low)) +
+             Attribute("high", std::to_string(entry.high)) +
+             Attribute("default", std::to_string(entry.defaultOf(defaults))) + "/>\n";
     case OptionKind::Choice: {
       // The default is the choice without an argument, as the daemon's own files have it.
-      std::string text = "  <select" + Attribute("id", spec.xmlId) + ">\n";
-      for (size_t i = 0; i < spec.choiceNames.size(); ++i) {
-        const int64_t value = spec.low + int64_t(i);
-        text += "    <option" + Attribute("id", spec.choiceNames[i]) +
-                Attribute("_label", Capitalised(spec.choiceNames[i]) + " tone");
-        if (value != spec.defaultOf(defaults)) {
+      std::string text = "  <select" + Attribute("id", entry.xmlId) + ">\n";
+      for (size_t i = 0; i < entry.choiceNames.size(); ++i) {
+        const int64_t value = entry.low + int64_t(i);
+        text += "    <option" + Attribute("id", entry.choiceNames[i]) +
+                Attribute("_label", Capitalised(entry.choiceNames[i]) + " tone");
+        if (value != entry.defaultOf(defaults)) {
           text += Attribute("arg-set", arg + " " + std::to_string(value));
         }
         text += "/>\n";
@@ -43,7 +43,7 @@ std::string Element(const OptionSpec& spec, const HackOptions& defaults) {
       return text + "  </select>\n";
     }
     case OptionKind::Flag:
-      return "  <boolean" + Attribute("id", spec.xmlId) + Attribute("_label", spec.xmlLabel) +
+      return "  <boolean" + Attribute("id", entry.xmlId) + Attribute("_label", entry.xmlLabel) +
              Attribute("arg-set", arg) + "/>\n";
     default:
       return "";
@@ -61,8 +61,8 @@ std::string HackSettingsXml() {
       "\n"
       "  <command arg=\"--root\"/>\n"
       "\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    if ((spec.programs & kHackProgram) && !spec.xmlId.empty()) xml += Element(spec, defaults);
+  for (const OptionEntry& entry : OptionTable()) {
+    if ((entry.programs & kHackProgram) && !entry.xmlId.empty()) xml += Element(entry, defaults);
   }
   xml +=
       "\n"

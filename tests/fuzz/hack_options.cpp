@@ -38,10 +38,10 @@ void CheckOptions(const purunimo::HackOptions& options, bool fromFile) {
   Require((options.target == purunimo::HackTarget::WindowId) == (options.windowId != 0),
           "a window id exactly when drawing into a given window");
   if (fromFile) return;
-  for (const purunimo::OptionSpec& spec : purunimo::OptionTable()) {
-    if (spec.defaultOf == nullptr) continue;
-    const int64_t value = spec.defaultOf(options);
-    Require(value >= spec.low && value <= spec.high, "every setting within its option's range");
+  for (const purunimo::OptionEntry& entry : purunimo::OptionTable()) {
+    if (entry.defaultOf == nullptr) continue;
+    const int64_t value = entry.defaultOf(options);
+    Require(value >= entry.low && value <= entry.high, "every setting within its option's range");
   }
   Require(options.settings.Wireframe == 0 || options.settings.Wireframe == 1, "wireframe 0 or 1");
 }

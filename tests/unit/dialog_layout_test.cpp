@@ -14,14 +14,14 @@ namespace {
 TEST(DialogLayout, TableIsIndexedByIdAndNamesAreUnique) {
   std::set<std::string> names;
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& control = DialogControls()[i];
+    const ControlEntry& control = DialogControls()[i];
     EXPECT_EQ(static_cast<int>(control.id), i);
     EXPECT_TRUE(names.insert(ControlDisplayName(control)).second) << ControlDisplayName(control);
   }
 }
 
 TEST(DialogLayout, PixelsAreTwipsAtFifteenPerPixel) {
-  for (const ControlSpec& c : DialogControls()) {
+  for (const ControlEntry& c : DialogControls()) {
     SCOPED_TRACE(ControlDisplayName(c));
     EXPECT_EQ(c.pixels.left * kTwipsPerPixel, c.twips.left);
     EXPECT_EQ(c.pixels.top * kTwipsPerPixel, c.twips.top);
@@ -32,7 +32,7 @@ TEST(DialogLayout, PixelsAreTwipsAtFifteenPerPixel) {
 
 // A mistyped coordinate usually pushes a control out of its parent.
 TEST(DialogLayout, VisibleChildrenLieInsideTheirParents) {
-  for (const ControlSpec& c : DialogControls()) {
+  for (const ControlEntry& c : DialogControls()) {
     if (c.parent == ControlId::kWindow || !c.visible) continue;
     SCOPED_TRACE(ControlDisplayName(c));
     const Rect& parent = Control(c.parent).pixels;
@@ -76,7 +76,7 @@ TEST(DialogLayout, TextsAlignmentAndColours) {
       {LblRadius2, "lbl_Radius(2)", "99", L},
   };
   for (const Case& c : cases) {
-    const ControlSpec& control = Control(c.id);
+    const ControlEntry& control = Control(c.id);
     EXPECT_EQ(ControlDisplayName(control), c.name);
     EXPECT_EQ(control.text, c.text) << c.name;
     EXPECT_EQ(control.align, c.align) << c.name;
@@ -87,8 +87,8 @@ TEST(DialogLayout, TextsAlignmentAndColours) {
 }
 
 TEST(DialogLayout, CreditAndLinkAreWhiteAndTheLinkIsUnderlined) {
-  const ControlSpec& credit = Control(ControlId::Lbl9);
-  const ControlSpec& link = Control(ControlId::LblURL);
+  const ControlEntry& credit = Control(ControlId::Lbl9);
+  const ControlEntry& link = Control(ControlId::LblURL);
   EXPECT_TRUE(credit.text.ends_with("Ver." PURUNIMO_VERSION_TEXT));
   EXPECT_EQ(link.text, kHomePageAddress);
   EXPECT_EQ(credit.textColour, TextColour::White);
@@ -109,7 +109,7 @@ TEST(DialogLayout, ScrollBarRanges) {
                         {HSRadius1, 10, 50},
                         {HSRadius2, 10, 50}};
   for (const Case& c : cases) {
-    const ControlSpec& bar = Control(c.id);
+    const ControlEntry& bar = Control(c.id);
     EXPECT_EQ(bar.kind, ControlKind::HScrollBar);
     EXPECT_EQ(bar.minimum, c.minimum) << ControlDisplayName(bar);
     EXPECT_EQ(bar.maximum, c.maximum) << ControlDisplayName(bar);
@@ -117,9 +117,9 @@ TEST(DialogLayout, ScrollBarRanges) {
 }
 
 TEST(DialogLayout, PanelsAndHiddenStrip) {
-  const ControlSpec& backdrop = Control(ControlId::PicC);
-  const ControlSpec& panel = Control(ControlId::PicB);
-  const ControlSpec& strip = Control(ControlId::PicMbl);
+  const ControlEntry& backdrop = Control(ControlId::PicC);
+  const ControlEntry& panel = Control(ControlId::PicB);
+  const ControlEntry& strip = Control(ControlId::PicMbl);
   EXPECT_EQ(backdrop.pixels, (Rect{0, 0, 325, 385}));
   EXPECT_EQ(panel.pixels, (Rect{28, 48, 265, 233}));
   EXPECT_EQ(panel.parent, ControlId::PicC);

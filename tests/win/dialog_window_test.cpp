@@ -417,7 +417,7 @@ TEST_F(DialogWindow, LabelsUseTheDialogFontAndTheLinkIsUnderlined) {
   WindowDC screen(nullptr);
   ASSERT_EQ(GetDeviceCaps(screen.Get(), LOGPIXELSY), 96);  // the heights below assume it
   int labels = 0;
-  for (const ControlSpec& control : DialogControls()) {
+  for (const ControlEntry& control : DialogControls()) {
     if (control.kind != ControlKind::Label) continue;
     SCOPED_TRACE(ControlDisplayName(control));
     ++labels;
