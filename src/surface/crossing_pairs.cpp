@@ -5,17 +5,12 @@
 
 #include <cmath>
 
+#include "surface/lane_pair.h"
 #include "surface/surface.h"
 #include "surface/vertex_colour.h"
 
 namespace purunimo {
 namespace {
-
-using Double2 = double __attribute__((vector_size(16)));
-using Float2 = float __attribute__((vector_size(8)));
-
-inline Float2 ToFloat(Double2 d) { return __builtin_convertvector(d, Float2); }
-inline Double2 ToDouble(Float2 f) { return __builtin_convertvector(f, Double2); }
 
 inline Double2 Sqrt(Double2 d) {
 #if defined(__SSE2__)

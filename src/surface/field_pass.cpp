@@ -3,18 +3,11 @@
 #include <cmath>
 
 #include "surface/bits.h"
+#include "surface/lane_pair.h"
 #include "surface/surface.h"
 
 namespace purunimo {
 namespace {
-
-// Two lattice points at once in SSE2 registers. Each lane does exactly the scalar
-// operations (IEEE, no contraction), so pairing changes no bit.
-using Double2 = double __attribute__((vector_size(16)));
-using Float2 = float __attribute__((vector_size(8)));
-
-inline Float2 ToFloat(Double2 d) { return __builtin_convertvector(d, Float2); }
-inline Double2 ToDouble(Float2 f) { return __builtin_convertvector(f, Double2); }
 
 // The field sum at height z, rounded to single after each lump in lump order. The
 // first term stands for 0 + q: q is never -0, so adding the zero changes nothing.
