@@ -9,9 +9,7 @@ has made the prefix), for instance:
 The case's folder under --work keeps the programs' logs and the screenshots."""
 import argparse
 import os
-import signal
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -22,19 +20,11 @@ import cases_start  # noqa: E402,F401
 import cases_dpi  # noqa: E402,F401
 import cases_install  # noqa: E402,F401
 import cases_prefix  # noqa: E402,F401
-from harness import Failure, Session  # noqa: E402
-from registry import CASES  # noqa: E402
+from harness import Session  # noqa: E402
+from registry import CASES, run_case  # noqa: E402
 
 # Below ctest's timeout, so that a case that hangs still gets to stop what it started.
 CASE_DEADLINE = 120
-
-
-def give_up(signum, frame):
-    raise Failure(f"the case did not finish within {CASE_DEADLINE} s")
-
-
-def stop_on_terminate(signum, frame):
-    sys.exit(f"terminated by signal {signum}")  # unwinds through the session's clean-up
 
 
 def main():
@@ -65,24 +55,9 @@ def main():
         if path and not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1
-    signal.signal(signal.SIGALRM, give_up)
-    signal.signal(signal.SIGTERM, stop_on_terminate)
-    try:
-        # A case may bring its own kind of session (the install cases do).
-        with getattr(CASES[args.case], "session", Session)(args, args.case) as session:
-            signal.alarm(CASE_DEADLINE)
-            try:
-                CASES[args.case](session)
-            finally:
-                signal.alarm(0)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print("passed")
-    return 0
+    # A case may bring its own kind of session (the install cases do).
+    make_session = getattr(CASES[args.case], "session", Session)
+    return run_case(args.case, lambda: make_session(args, args.case), CASE_DEADLINE)
 
 
 if __name__ == "__main__":

@@ -8,9 +8,7 @@
 The case's folder under --work keeps the programs' logs and the screenshots."""
 import argparse
 import os
-import signal
 import sys
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The case table and the harness helpers of the e2e tests serve these tests too.
@@ -19,19 +17,11 @@ sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import cases_daemon  # noqa: E402  (each module registers its cases)
 import cases_hack  # noqa: E402,F401
 import cases_render  # noqa: E402,F401
-from registry import CASES  # noqa: E402
-from session import Failure, Session  # noqa: E402
+from registry import CASES, run_case  # noqa: E402
+from session import Session  # noqa: E402
 
 CASE_DEADLINE = 150  # below ctest's timeout, so that a hanging case still cleans up
-SKIPPED = 77
-
-
-def give_up(signum, frame):
-    raise Failure(f"the case did not finish within {CASE_DEADLINE} s")
-
-
-def stop_on_terminate(signum, frame):
-    sys.exit(f"terminated by signal {signum}")
+SKIPPED = 77  # ctest reports this status as skipped
 
 
 def main():
@@ -55,26 +45,8 @@ def main():
         if not path or (name != "work" and not os.path.isfile(path)):
             print(f"missing --{name.replace('_', '-')} {path or ''}", file=sys.stderr)
             return 1
-    signal.signal(signal.SIGALRM, give_up)
-    signal.signal(signal.SIGTERM, stop_on_terminate)
-    try:
-        with Session(args, args.case) as session:
-            signal.alarm(CASE_DEADLINE)
-            try:
-                CASES[args.case](session)
-            finally:
-                signal.alarm(0)
-    except cases_daemon.Skip as skip:
-        print(f"skipped: {skip}")
-        return SKIPPED
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    print("passed")
-    return 0
+    return run_case(args.case, lambda: Session(args, args.case), CASE_DEADLINE,
+                    {cases_daemon.Skip: SKIPPED})
 
 
 if __name__ == "__main__":
