@@ -20,3 +20,15 @@ if(PURUNIMO_SANITIZE)
   add_compile_options(${sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g)
   add_link_options(${sanitizers})
 endif()
+
+# The Linux programs hardened as Debian builds its packages: the stack protector, libc's
+# fortified calls (which need the optimisation), full RELRO with immediate binding, and
+# position-independent executables. Not in the sanitize build, whose ASan replaces them.
+if(NOT WIN32 AND NOT PURUNIMO_SANITIZE)
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  add_link_options(-Wl,-z,relro,-z,now)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  include(CheckPIESupported)
+  check_pie_supported()
+endif()

@@ -1,20 +1,69 @@
-# The Linux hack's settings description and its Debian package: `cmake --install` puts the
-# program where the daemon's hacks live and the XML where its settings app reads them;
-# `cpack -G DEB` in the build tree packages both, with the library dependencies worked out
-# by dpkg-shlibdeps (dpkg-dev).
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/purunimo.xml DESTINATION share/xscreensaver/config)
+# The Linux hack's Debian package, to Debian's rules and the daemon's habits. `cmake --install`
+# puts the hack where the daemon's hacks live, the renderer in bin, the settings description
+# where the daemon's settings app reads it, the manual pages, a desktop entry where desktops
+# look for screen-saver hacks, and the copyright and changelog; `cpack -G DEB` in the build
+# tree packages the same, with the library dependencies from dpkg-shlibdeps (dpkg-dev).
+include(GNUInstallDirs)
+
+# The settings description and the manual pages come from the option table, written at
+# build time by a small program that links the same table.
+add_executable(purunimo-describe ${CMAKE_CURRENT_LIST_DIR}/describe.cpp)
+target_link_libraries(purunimo-describe PRIVATE purunimo_core)
+set(described ${CMAKE_BINARY_DIR}/packaging)
+set(described_files)
+foreach(kind_file "xml;purunimo.xml" "hack-man;purunimo.6" "render-man;purunimo-render.6")
+  list(GET kind_file 0 kind)
+  list(GET kind_file 1 file)
+  set(out ${described}/${file})
+  if(file MATCHES "\\.6$")
+    # gzip -9n: Debian's compression for manual pages, without a time stamp in the file.
+    add_custom_command(OUTPUT ${out}.gz
+                       COMMAND purunimo-describe ${kind} ${out}
+                       COMMAND gzip -9nf ${out}
+                       DEPENDS purunimo-describe VERBATIM)
+    list(APPEND described_files ${out}.gz)
+  else()
+    add_custom_command(OUTPUT ${out} COMMAND purunimo-describe ${kind} ${out}
+                       DEPENDS purunimo-describe VERBATIM)
+    list(APPEND described_files ${out})
+  endif()
+endforeach()
+set(hack_path ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver/purunimo)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/purunimo.desktop.in ${described}/purunimo.desktop @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${described}/changelog @ONLY)
+add_custom_command(OUTPUT ${described}/changelog.gz
+                   COMMAND gzip -9nkf ${described}/changelog
+                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog.in VERBATIM)
+list(APPEND described_files ${described}/changelog.gz)
+add_custom_target(purunimo_described ALL DEPENDS ${described_files})
+
+install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${described}/purunimo.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${described}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/purunimo)
+if(TARGET purunimo-render)
+  install(TARGETS purunimo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(CPACK_PACKAGE_NAME purunimo)
 set(CPACK_PACKAGE_VENDOR "Purunimo")
 set(CPACK_PACKAGE_CONTACT "Purunimo developers <purunimo@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "metaball screen saver for the X screen saver daemon")
-set(CPACK_PACKAGE_DESCRIPTION "Three soft lumps drift, merge and turn, rebuilt every frame with \
-marching cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for \
-Windows, as a hack for XScreenSaver (add it to the programs in ~/.xscreensaver).")
+# The long description in lines within Debian's 80 columns (CPack keeps the line breaks).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Three soft lumps drift, merge and turn, rebuilt every frame with marching
+cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for
+Windows. The hack shows up in the X screen saver daemon's settings app; it also
+runs in a window of its own or over every monitor for other idle daemons, and
+purunimo-render draws its frames into PNG files without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xscreensaver-gl")
 include(CPack)

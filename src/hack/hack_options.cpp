@@ -2,39 +2,55 @@
 // option table.
 #include "hack/hack_options.h"
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
+#include <utility>
 #include <string>
 
+#include "common/version.h"
 #include "common/whole_number.h"
 #include "hack/option_table.h"
 
 namespace purunimo {
 namespace {
 
-std::string Range(const OptionEntry& entry) {
-  const std::string low = std::to_string(entry.low), high = std::to_string(entry.high);
-  switch (entry.kind) {
-    case OptionKind::Number:
-      return "a whole number from " + low + " to " + high;
-    case OptionKind::Choice: {
-      std::string text;
-      for (size_t i = 0; i < entry.choiceNames.size(); ++i) {
-        if (i) text += i + 1 == entry.choiceNames.size() ? " or " : ", ";
-        text +=
-            std::to_string(entry.low + int64_t(i)) + " (" + std::string(entry.choiceNames[i]) + ")";
-      }
-      return text;
-    }
-    case OptionKind::Size:
-      return "a size WxH, each from " + low + " to " + high;
-    case OptionKind::Window:
-      return "a window id, hex (0x...) or decimal";
-    case OptionKind::Text:
-      return "a file name";
-    case OptionKind::Flag:
-      break;
+// "WxH" with each side from low to high, else nothing.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text, int64_t low, int64_t high) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos || x == 0 || x + 1 == text.size()) return std::nullopt;
+  if (text[0] == '+' || text[x + 1] == '+') return std::nullopt;
+  const auto w = ParseWholeNumber(text.substr(0, x), low, high);
+  const auto h = ParseWholeNumber(text.substr(x + 1), low, high);
+  if (!w || !h) return std::nullopt;
+  return std::pair{int(*w), int(*h)};
+}
+
+// X's geometry: "WxH", "+X+Y" or "WxH+X+Y", a minus for an offset from the right or bottom.
+bool ParseGeometry(std::string_view text, const OptionEntry& entry, OptionValue& value) {
+  if (text.starts_with("=")) text.remove_prefix(1);  // X's old spelling
+  if (text.empty()) return false;
+  const size_t offsets = text.find_first_of("+-");
+  if (offsets != 0) {
+    const auto size = ParseSize(text.substr(0, offsets), entry.low, entry.high);
+    if (!size) return false;
+    value.width = size->first;
+    value.height = size->second;
   }
-  return "no value";
+  if (offsets == std::string_view::npos) return true;
+  std::string_view rest = text.substr(offsets);
+  const size_t second = rest.find_first_of("+-", 1);
+  if (second == std::string_view::npos) return false;
+  const std::string_view xs = rest.substr(1, second - 1), ys = rest.substr(second + 1);
+  // Digits only after each sign: "+-5" or "++5" are no offsets.
+  if (xs.empty() || ys.empty() || !std::isdigit(static_cast<unsigned char>(xs[0])) ||
+      !std::isdigit(static_cast<unsigned char>(ys[0]))) {
+    return false;
+  }
+  const auto x = ParseWholeNumber(xs, 0, 65535), y = ParseWholeNumber(ys, 0, 65535);
+  if (!x || !y) return false;
+  value.place = WindowPlace{int(*x), int(*y), rest[0] == '-', rest[second] == '-'};
+  return true;
 }
 
 // One value for entry, or nothing when the text is not one.
@@ -49,15 +65,15 @@ std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view
       return value;
     }
     case OptionKind::Size: {
-      const size_t x = text.find_first_of("xX");
-      if (x == std::string_view::npos) return std::nullopt;
-      const auto w = ParseWholeNumber(text.substr(0, x), entry.low, entry.high);
-      const auto h = ParseWholeNumber(text.substr(x + 1), entry.low, entry.high);
-      if (!w || !h || text[0] == '+' || text[x + 1] == '+') return std::nullopt;
-      value.width = int(*w);
-      value.height = int(*h);
+      const auto size = ParseSize(text, entry.low, entry.high);
+      if (!size) return std::nullopt;
+      value.width = size->first;
+      value.height = size->second;
       return value;
     }
+    case OptionKind::Geometry:
+      if (!ParseGeometry(text, entry, value)) return std::nullopt;
+      return value;
     case OptionKind::Window:
       value.number = ParseWindowId(text);
       if (value.number == 0) return std::nullopt;
@@ -73,10 +89,11 @@ std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view
 }
 
 const OptionEntry* FindOption(std::string_view name, unsigned program) {
-  for (const OptionEntry& entry : OptionTable()) {
-    if (entry.name == name && (entry.programs & program)) return &entry;
-  }
-  return nullptr;
+  const OptionEntry* found = nullptr;
+  ForEachOption(program, [&](const OptionEntry& entry) {
+    if (entry.name == name) found = &entry;
+  });
+  return found;
 }
 
 ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
@@ -112,39 +129,35 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
       } else if (a + 1 < argc) {
         text = argv[++a];
       } else {
-        return OptionsError{spelled + " needs " + Range(*entry) + "; none given"};
+        return OptionsError{spelled + " needs " + ValueRange(*entry) + "; none given"};
       }
       const auto parsed = ParseValue(*entry, text);
       if (!parsed) {
-        return OptionsError{spelled + " takes " + Range(*entry) + ", not " + Quoted(text)};
+        return OptionsError{spelled + " takes " + ValueRange(*entry) + ", not " + Quoted(text)};
       }
       value = *parsed;
     }
+    if (!entry->apply) continue;  // one of the daemon's options that means nothing here
     if (auto error = entry->apply(options, value)) return *error;
   }
-  if (program == kRenderProgram && options.out.empty() && !options.help) {
+  if (program == kRenderProgram && options.out.empty() && !options.help && !options.version) {
     return OptionsError{"--out FILE.png is required"};
   }
   return options;
 }
 
 std::string Usage(std::string_view programName, unsigned program, std::string_view summary) {
-  const HackOptions defaults;
-  std::string text =
-      "usage: " + std::string(programName) + " [options]\n" + std::string(summary) + "\n";
-  for (const OptionEntry& entry : OptionTable()) {
-    if (!(entry.programs & program)) continue;
-    std::string left = "  --" + std::string(entry.name);
-    if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
-    if (left.size() < 22) left.resize(22, ' ');
-    std::string line = left + " " + std::string(entry.help);
-    if (entry.kind == OptionKind::Number || entry.kind == OptionKind::Choice) {
-      if (entry.kind == OptionKind::Number && entry.high - entry.low < 100000) {
-        line += ", " + std::to_string(entry.low) + " to " + std::to_string(entry.high);
-      }
-      if (entry.defaultOf) line += " (default " + std::to_string(entry.defaultOf(defaults)) + ")";
+  std::string text = "usage: " + std::string(programName) + " [options]\n" +
+                     VersionLine(programName) + ": " + std::string(summary) + "\n";
+  for (const OptionGroup& group : OptionGroups()) {
+    if (!(group.programs & program)) continue;
+    text += std::string(group.title) + ":\n";
+    for (const OptionEntry& entry : group.entries) {
+      std::string left = "  --" + std::string(entry.name);
+      if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
+      if (left.size() < 22) left.resize(22, ' ');
+      text += left + " " + OptionSummary(entry) + "\n";
     }
-    text += line + "\n";
   }
   text += "Every option may also be written with one dash (-grid 20).\n";
   return text;
@@ -168,6 +181,47 @@ std::string Quoted(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+std::string ValueRange(const OptionEntry& entry) {
+  const std::string low = std::to_string(entry.low), high = std::to_string(entry.high);
+  switch (entry.kind) {
+    case OptionKind::Number:
+      return "a whole number from " + low + " to " + high;
+    case OptionKind::Choice: {
+      std::string text;
+      for (size_t i = 0; i < entry.choiceNames.size(); ++i) {
+        if (i) text += i + 1 == entry.choiceNames.size() ? " or " : ", ";
+        text +=
+            std::to_string(entry.low + int64_t(i)) + " (" + std::string(entry.choiceNames[i]) + ")";
+      }
+      return text;
+    }
+    case OptionKind::Size:
+      return "a size WxH, each from " + low + " to " + high;
+    case OptionKind::Geometry:
+      return "a geometry WxH, +X+Y or WxH+X+Y, sizes from " + low + " to " + high;
+    case OptionKind::Window:
+      return "a window id, hex (0x...) or decimal";
+    case OptionKind::Text:
+      return entry.valueName == "FILE" ? "a file name" : "a value";
+    case OptionKind::Flag:
+      break;
+  }
+  return "no value";
+}
+
+std::string OptionSummary(const OptionEntry& entry) {
+  std::string line(entry.help);
+  if (entry.kind == OptionKind::Number && entry.high - entry.low < INT32_MAX) {
+    line += ", " + std::to_string(entry.low) + " to " + std::to_string(entry.high);
+  }
+  if (entry.defaultValue) line += " (default " + std::to_string(*entry.defaultValue) + ")";
+  return line;
+}
+
+std::string VersionLine(std::string_view program) {
+  return std::string(program) + " " + PURUNIMO_VERSION_TEXT;
 }
 
 uint32_t ParseWindowId(std::string_view text) {
@@ -209,8 +263,13 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
     if (error->showUsage) std::fputs(usage.c_str(), stderr);
     return error->exitStatus;
   }
-  if (std::get<HackOptions>(parsed).help) {
+  const HackOptions& options = std::get<HackOptions>(parsed);
+  if (options.help) {
     std::fputs(usage.c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", VersionLine(program).c_str());
     return 0;
   }
   return std::nullopt;
@@ -218,13 +277,13 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
 
 std::string HackUsage() {
   return Usage("purunimo", kHackProgram,
-               "Three soft lumps drift, merge and turn. Without --root or --window-id it opens "
-               "its own\nwindow (Escape, q or the close box end it).");
+               "three soft lumps drift, merge and turn. Without --root, --window-id or\n"
+               "--fullscreen it opens a window of its own (Escape, q or the close box end it).");
 }
 
 std::string RenderUsage() {
   return Usage("purunimo-render", kRenderProgram,
-               "Writes one frame of the saver (or an animation) as a PNG, without a display.");
+               "writes one frame of the saver (or an animation) as a PNG, without a\ndisplay.");
 }
 
 }  // namespace purunimo

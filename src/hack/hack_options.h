@@ -14,18 +14,36 @@
 
 namespace purunimo {
 
-enum class HackTarget { OwnWindow, Root, WindowId };
+// Its own window, the daemon's (--root), a given one (--window-id), or one window of its own
+// over every monitor (--fullscreen).
+enum class HackTarget { OwnWindow, Root, WindowId, FullScreen };
+
+// Where its own window goes, as X's geometry says it: from the screen's left and top, or
+// (a minus sign) the gap between the window's right or bottom edge and the screen's.
+struct WindowPlace {
+  int x = 0, y = 0;
+  bool fromRight = false, fromBottom = false;
+  bool operator==(const WindowPlace&) const = default;
+};
+
+// One frame of a 60 Hz display: the pace at which the Windows saver is seen on one.
+inline constexpr int kDefaultDelayMicroseconds = 16667;
 
 struct HackOptions {
   // The saver's defaults (as LoadSettings gives them without a file); LumpSize in hundredths.
   Settings settings = kDefaultSettings;
 
-  // The hack's window: its own (of this size), the daemon's (--root) or a given one.
+  // The hack's window: its own (of this size, at this place), the daemon's (--root), a
+  // given one, or its own over every monitor; on this display (empty: $DISPLAY).
   HackTarget target = HackTarget::OwnWindow;
   uint32_t windowId = 0;
   int width = 1024;
   int height = 768;
+  std::optional<WindowPlace> place;
+  std::string display;
   bool fps = false;
+  // The least time from the start of one frame to the start of the next (0: none).
+  int delayMicroseconds = kDefaultDelayMicroseconds;
 
   // The renderer's picture: a still, or an animation of `frames` frames from `time` on.
   std::string out;
@@ -33,7 +51,8 @@ struct HackOptions {
   int frames = 1;
   int frameRate = 25;  // of the animation, frames per second
 
-  bool help = false;  // print the usage and end
+  bool help = false;     // print the usage and end
+  bool version = false;  // print the name and version and end
 };
 
 // What went wrong: one line for stderr, whether the usage follows, and the exit status.
@@ -47,8 +66,8 @@ using ParsedOptions = std::variant<HackOptions, OptionsError>;
 
 // argv[0] is the program's name and is not read. Options apply in the order given; a later
 // one overrides an earlier one, and --settings FILE sets all seven settings as the saver
-// reads them from that file. --window-id wins over --root whatever their order. Each
-// option has a "--name" and a "-name" spelling.
+// reads them from that file. --window-id wins over --root, --window and --fullscreen
+// whatever their order. Each option has a "--name" and a "-name" spelling.
 ParsedOptions ParseHackOptions(int argc, const char* const* argv);
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv);
 
@@ -57,12 +76,18 @@ std::string RenderUsage();
 
 // What a program does with its parsed command line before anything else: an error goes to
 // stderr as "program: message" (with the usage when it asks for it), --help prints the
-// usage to stdout. Returns the exit status when the program is to end at once.
+// usage to stdout, --version the name and version. Returns the exit status when the program is to end at once.
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
                                    const std::string& usage);
 
-// The hack's settings description for the daemon's settings app (packaging/linux).
+// The hack's settings description for the daemon's settings app, and the manual page
+// (section 6, roff) of the hack (kHackProgram) or the renderer (kRenderProgram); the build
+// writes them into the package.
 std::string HackSettingsXml();
+std::string ManualPage(unsigned program);
+
+// "purunimo 1.0.0": the first line of --version and of the usage.
+std::string VersionLine(std::string_view program);
 
 // text in double quotes for a message line: control bytes, quotes and backslashes escaped,
 // so that a line of the user's text stays one line and cannot steer the terminal.

@@ -1,7 +1,8 @@
-// The options with the settings dialog's ranges and the settings' defaults.
+// The options, with the settings' defaults and the dialog's ranges from the settings layer.
 #include "hack/option_table.h"
 
 #include <array>
+#include <climits>
 #include <fstream>
 #include <system_error>
 
@@ -29,129 +30,268 @@ Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   return std::nullopt;
 }
 
-// Setters and getters of the settings the options change.
 template <int16_t Settings::*Field>
 Result SetSetting(HackOptions& o, const OptionValue& v) {
   o.settings.*Field = static_cast<int16_t>(v.number);
   return std::nullopt;
 }
-template <int16_t Settings::*Field>
-int64_t SettingOf(const HackOptions& o) {
-  return o.settings.*Field;
-}
+
 template <int Lump>
 Result SetLumpSize(HackOptions& o, const OptionValue& v) {
   o.settings.LumpSize[Lump] = static_cast<float>(v.number);
   return std::nullopt;
 }
-template <int Lump>
-int64_t LumpSizeOf(const HackOptions& o) {
-  return static_cast<int64_t>(o.settings.LumpSize[Lump]);
+
+template <int16_t Wireframe>
+Result SetWireframe(HackOptions& o, const OptionValue&) {
+  o.settings.Wireframe = Wireframe;
+  return std::nullopt;
 }
 
-constexpr OptionEntry kOptions[] = {
-    {"root", OptionKind::Flag, kHackProgram, "",
-     "draw into $XSCREENSAVER_WINDOW, else the root window", 0, 0,
-     [](HackOptions& o, const OptionValue&) -> Result {
-       if (o.target != HackTarget::WindowId) o.target = HackTarget::Root;
-       return std::nullopt;
-     }},
-    {"window-id", OptionKind::Window, kHackProgram, "ID",
-     "draw into the window ID (hex 0x... or decimal)", 1, 0xFFFFFFFF,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.target = HackTarget::WindowId;
-       o.windowId = static_cast<uint32_t>(v.number);
-       return std::nullopt;
-     }},
-    {"geometry", OptionKind::Size, kHackProgram, "WxH", "size of its own window (default 1024x768)",
-     1, 16384,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.width = v.width;
-       o.height = v.height;
-       return std::nullopt;
-     }},
-    {"settings", OptionKind::Text, kHackProgram | kRenderProgram, "FILE",
-     "all seven settings from a Windows settings file; later options win", 0, 0, ReadSettingsFile},
-    {"tone", OptionKind::Choice, kHackProgram | kRenderProgram, "N",
-     "colour tone: 0 red, 1 green, 2 blue", 0, 2, SetSetting<&Settings::ColorTone>,
-     SettingOf<&Settings::ColorTone>, "tone", "Colour tone", "", "", kToneNames},
-    {"grid", OptionKind::Number, kHackProgram | kRenderProgram, "N", "lattice cells per axis", 5,
-     40, SetSetting<&Settings::GridSize>, SettingOf<&Settings::GridSize>, "grid", "Grid size",
-     "Coarse", "Fine"},
-    {"speed", OptionKind::Number, kHackProgram | kRenderProgram, "N",
-     "animation time step per frame", 10, 300, SetSetting<&Settings::RenderSpeed>,
-     SettingOf<&Settings::RenderSpeed>, "speed", "Rendering speed", "Slow", "Fast"},
-    {"size1", OptionKind::Number, kHackProgram | kRenderProgram, "N",
-     "radius of lump 1 in hundredths", 10, 50, SetLumpSize<0>, LumpSizeOf<0>, "size1",
-     "Size of lump 1", "Small", "Large"},
-    {"size2", OptionKind::Number, kHackProgram | kRenderProgram, "N", "radius of lump 2", 10, 50,
-     SetLumpSize<1>, LumpSizeOf<1>, "size2", "Size of lump 2", "Small", "Large"},
-    {"size3", OptionKind::Number, kHackProgram | kRenderProgram, "N", "radius of lump 3", 10, 50,
-     SetLumpSize<2>, LumpSizeOf<2>, "size3", "Size of lump 3", "Small", "Large"},
-    {"wireframe", OptionKind::Flag, kHackProgram | kRenderProgram, "", "draw the surface as lines",
-     0, 0,
-     [](HackOptions& o, const OptionValue&) -> Result {
-       o.settings.Wireframe = 1;
-       return std::nullopt;
-     },
-     nullptr, "wire", "Wireframe"},
-    {"no-wireframe", OptionKind::Flag, kHackProgram | kRenderProgram, "",
-     "draw the surface filled (the default)", 0, 0,
-     [](HackOptions& o, const OptionValue&) -> Result {
-       o.settings.Wireframe = 0;
-       return std::nullopt;
-     }},
-    {"fps", OptionKind::Flag, kHackProgram, "",
-     "show frames per second and triangles per frame in a corner", 0, 0,
-     [](HackOptions& o, const OptionValue&) -> Result {
-       o.fps = true;
-       return std::nullopt;
-     },
-     nullptr, "showfps", "Show frame rate"},
-    {"out", OptionKind::Text, kRenderProgram, "FILE",
-     "the PNG to write (an animated PNG when --frames is above 1); required", 0, 0,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.out = std::string(v.text);
-       return std::nullopt;
-     }},
-    {"size", OptionKind::Size, kRenderProgram, "WxH", "size of the picture (default 1024x768)", 1,
-     8192,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.width = v.width;
-       o.height = v.height;
-       return std::nullopt;
-     }},
-    {"time", OptionKind::Number, kRenderProgram, "T",
-     "animation time of the (first) frame; the saver's first frame has one speed step", INT32_MIN,
-     INT32_MAX,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.time = static_cast<int32_t>(v.number);
-       return std::nullopt;
-     },
-     [](const HackOptions& o) -> int64_t { return o.time; }},
-    {"frames", OptionKind::Number, kRenderProgram, "N",
-     "frames of an animation, each one speed step after the one before", 1, 1000,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.frames = static_cast<int>(v.number);
-       return std::nullopt;
-     },
-     [](const HackOptions& o) -> int64_t { return o.frames; }},
-    {"frame-rate", OptionKind::Number, kRenderProgram, "F", "frames per second of the animation", 1,
-     100,
-     [](HackOptions& o, const OptionValue& v) -> Result {
-       o.frameRate = static_cast<int>(v.number);
-       return std::nullopt;
-     },
-     [](const HackOptions& o) -> int64_t { return o.frameRate; }},
-    {"help", OptionKind::Flag, kHackProgram | kRenderProgram, "", "print this text and end", 0, 0,
-     [](HackOptions& o, const OptionValue&) -> Result {
-       o.help = true;
-       return std::nullopt;
-     }},
+// A given window wins over every other target, whatever the order.
+template <HackTarget Target>
+Result SetTarget(HackOptions& o, const OptionValue&) {
+  if (o.target != HackTarget::WindowId) o.target = Target;
+  return std::nullopt;
+}
+
+Result SetWindowId(HackOptions& o, const OptionValue& v) {
+  o.target = HackTarget::WindowId;
+  o.windowId = static_cast<uint32_t>(v.number);
+  return std::nullopt;
+}
+
+Result SetSize(HackOptions& o, const OptionValue& v) {
+  o.width = v.width;
+  o.height = v.height;
+  return std::nullopt;
+}
+
+Result SetGeometry(HackOptions& o, const OptionValue& v) {
+  if (v.width) SetSize(o, v);
+  if (v.place) o.place = v.place;
+  return std::nullopt;
+}
+
+template <bool On>
+Result SetFps(HackOptions& o, const OptionValue&) {
+  o.fps = On;
+  return std::nullopt;
+}
+
+template <int HackOptions::*Field>
+Result SetInt(HackOptions& o, const OptionValue& v) {
+  o.*Field = static_cast<int>(v.number);
+  return std::nullopt;
+}
+
+template <bool HackOptions::*Field>
+Result SetTrue(HackOptions& o, const OptionValue&) {
+  o.*Field = true;
+  return std::nullopt;
+}
+
+template <std::string HackOptions::*Field>
+Result SetText(HackOptions& o, const OptionValue& v) {
+  o.*Field = std::string(v.text);
+  return std::nullopt;
+}
+
+Result SetTime(HackOptions& o, const OptionValue& v) {
+  o.time = static_cast<int32_t>(v.number);
+  return std::nullopt;
+}
+
+constexpr int64_t LumpDefault(int lump) { return int64_t(kDefaultSettings.LumpSize[lump]); }
+
+constexpr OptionEntry kSettingOptions[] = {
+    {.name = "settings",
+     .kind = OptionKind::Text,
+     .valueName = "FILE",
+     .help = "all seven settings from a Windows settings file; later options win",
+     .apply = ReadSettingsFile},
+    {.name = "tone",
+     .kind = OptionKind::Choice,
+     .valueName = "N",
+     .help = "colour tone: 0 red, 1 green, 2 blue",
+     .low = kColorToneRange.minimum,
+     .high = kColorToneRange.maximum,
+     .defaultValue = kDefaultSettings.ColorTone,
+     .apply = SetSetting<&Settings::ColorTone>,
+     .xml = {.id = "tone", .label = "Colour tone"},
+     .choiceNames = kToneNames},
+    {.name = "grid",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "lattice cells per axis",
+     .low = kGridSizeRange.minimum,
+     .high = kGridSizeRange.maximum,
+     .defaultValue = kDefaultSettings.GridSize,
+     .apply = SetSetting<&Settings::GridSize>,
+     .xml = {.id = "grid", .label = "Grid size", .lowLabel = "Coarse", .highLabel = "Fine"}},
+    {.name = "speed",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "animation time step per frame",
+     .low = kRenderSpeedRange.minimum,
+     .high = kRenderSpeedRange.maximum,
+     .defaultValue = kDefaultSettings.RenderSpeed,
+     .apply = SetSetting<&Settings::RenderSpeed>,
+     .xml = {.id = "speed", .label = "Rendering speed", .lowLabel = "Slow", .highLabel = "Fast"}},
+    {.name = "size1",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "radius of lump 1 in hundredths",
+     .low = kLumpSizeRange.minimum,
+     .high = kLumpSizeRange.maximum,
+     .defaultValue = LumpDefault(0),
+     .apply = SetLumpSize<0>,
+     .xml = {.id = "size1", .label = "Size of lump 1", .lowLabel = "Small", .highLabel = "Large"}},
+    {.name = "size2",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "radius of lump 2",
+     .low = kLumpSizeRange.minimum,
+     .high = kLumpSizeRange.maximum,
+     .defaultValue = LumpDefault(1),
+     .apply = SetLumpSize<1>,
+     .xml = {.id = "size2", .label = "Size of lump 2", .lowLabel = "Small", .highLabel = "Large"}},
+    {.name = "size3",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "radius of lump 3",
+     .low = kLumpSizeRange.minimum,
+     .high = kLumpSizeRange.maximum,
+     .defaultValue = LumpDefault(2),
+     .apply = SetLumpSize<2>,
+     .xml = {.id = "size3", .label = "Size of lump 3", .lowLabel = "Small", .highLabel = "Large"}},
+    {.name = "wireframe",
+     .help = "draw the surface as lines",
+     .apply = SetWireframe<1>,
+     .xml = {.id = "wire", .label = "Wireframe"}},
+    {.name = "no-wireframe",
+     .help = "draw the surface filled (the default)",
+     .apply = SetWireframe<0>},
+};
+
+constexpr OptionEntry kHackOptions[] = {
+    {.name = "root",
+     .help = "draw into $XSCREENSAVER_WINDOW, else the root window",
+     .apply = SetTarget<HackTarget::Root>},
+    {.name = "window-id",
+     .kind = OptionKind::Window,
+     .valueName = "ID",
+     .help = "draw into the window ID (hex 0x... or decimal)",
+     .low = 1,
+     .high = 0xFFFFFFFF,
+     .apply = SetWindowId},
+    {.name = "window",
+     .help = "draw into a window of its own (the default)",
+     .apply = SetTarget<HackTarget::OwnWindow>},
+    {.name = "fullscreen",
+     .help = "one window over every monitor; any key or mouse button ends it",
+     .apply = SetTarget<HackTarget::FullScreen>},
+    {.name = "geometry",
+     .kind = OptionKind::Geometry,
+     .valueName = "WxH+X+Y",
+     .help = "size and place of its own window (default 1024x768)",
+     .low = 1,
+     .high = 16384,
+     .apply = SetGeometry},
+    {.name = "display",
+     .kind = OptionKind::Text,
+     .valueName = "NAME",
+     .help = "the X display to draw on (default $DISPLAY)",
+     .apply = SetText<&HackOptions::display>},
+    {.name = "delay",
+     .kind = OptionKind::Number,
+     .valueName = "US",
+     .help = "least microseconds from one frame's start to the next's; 0: no wait",
+     .low = 0,
+     .high = 10000000,
+     .defaultValue = kDefaultDelayMicroseconds,
+     .apply = SetInt<&HackOptions::delayMicroseconds>,
+     .xml = {.id = "delay",
+             .label = "Frame rate",
+             .lowLabel = "Low",
+             .highLabel = "High",
+             .invert = true}},
+    {.name = "fps",
+     .help = "show frames per second and triangles per frame in a corner",
+     .apply = SetFps<true>,
+     .xml = {.id = "showfps", .label = "Show frame rate"}},
+    {.name = "no-fps", .help = "do not show them (the default)", .apply = SetFps<false>},
+};
+
+// What every hack of the daemon takes on its command line; here it changes nothing.
+constexpr OptionEntry kIgnoredDaemonOptions[] = {
+    {.name = "install", .help = "(a colormap of its own) accepted, no effect"},
+    {.name = "noinstall", .help = "accepted, no effect"},
+    {.name = "visual", .kind = OptionKind::Text, .valueName = "VISUAL",
+     .help = "accepted, no effect: the GL visual is chosen by what it needs"},
+    {.name = "mono", .help = "accepted, no effect"},
+    {.name = "pair", .help = "accepted, no effect"},
+    {.name = "sync", .help = "accepted, no effect"},
+    {.name = "xrm", .kind = OptionKind::Text, .valueName = "RESOURCE",
+     .help = "accepted, no effect"},
+};
+
+constexpr OptionEntry kRenderOptions[] = {
+    {.name = "out",
+     .kind = OptionKind::Text,
+     .valueName = "FILE",
+     .help = "the PNG to write (an animated PNG when --frames is above 1); required",
+     .apply = SetText<&HackOptions::out>},
+    {.name = "size",
+     .kind = OptionKind::Size,
+     .valueName = "WxH",
+     .help = "size of the picture (default 1024x768)",
+     .low = 1,
+     .high = 8192,
+     .apply = SetSize},
+    {.name = "time",
+     .kind = OptionKind::Number,
+     .valueName = "T",
+     .help = "animation time of the (first) frame; the saver's first frame has one speed step",
+     .low = INT32_MIN,
+     .high = INT32_MAX,
+     .defaultValue = HackOptions{}.time,
+     .apply = SetTime},
+    {.name = "frames",
+     .kind = OptionKind::Number,
+     .valueName = "N",
+     .help = "frames of an animation, each one speed step after the one before",
+     .low = 1,
+     .high = 1000,
+     .defaultValue = HackOptions{}.frames,
+     .apply = SetInt<&HackOptions::frames>},
+    {.name = "frame-rate",
+     .kind = OptionKind::Number,
+     .valueName = "F",
+     .help = "frames per second of the animation",
+     .low = 1,
+     .high = 100,
+     .defaultValue = HackOptions{}.frameRate,
+     .apply = SetInt<&HackOptions::frameRate>},
+};
+
+constexpr OptionEntry kGeneralOptions[] = {
+    {.name = "help", .help = "print this text and end", .apply = SetTrue<&HackOptions::help>},
+    {.name = "version",
+     .help = "print the name and version and end",
+     .apply = SetTrue<&HackOptions::version>},
+};
+
+constexpr OptionGroup kGroups[] = {
+    {"The saver's settings", kHackProgram | kRenderProgram, kSettingOptions},
+    {"Window and frames", kHackProgram, kHackOptions},
+    {"The picture", kRenderProgram, kRenderOptions},
+    {"The daemon's other options", kHackProgram, kIgnoredDaemonOptions},
+    {"Help", kHackProgram | kRenderProgram, kGeneralOptions},
 };
 
 }  // namespace
 
-std::span<const OptionEntry> OptionTable() { return kOptions; }
+std::span<const OptionGroup> OptionGroups() { return kGroups; }
 
 }  // namespace purunimo

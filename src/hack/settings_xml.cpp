@@ -18,24 +18,27 @@ std::string Capitalised(std::string_view word) {
   return text;
 }
 
-std::string Element(const OptionEntry& entry, const HackOptions& defaults) {
+std::string Element(const OptionEntry& entry) {
   const std::string arg = "--" + std::string(entry.name);
   switch (entry.kind) {
     case OptionKind::Number:
-      return "  <number" + Attribute("id", entry.xmlId) + Attribute("type", "slider") +
-             Attribute("arg", arg + " %") + "\n         " + Attribute("_label", entry.xmlLabel) +
-             Attribute("_low-label", entry.lowLabel) + Attribute("_high-label", entry.highLabel) +
-             "\n         " + Attribute("low", std::to_string(entry.low)) +
-             Attribute("high", std::to_string(entry.high)) +
-             Attribute("default", std::to_string(entry.defaultOf(defaults))) + "/>\n";
+      // The delay's slider runs to the daemon's usual tenth of a second, as its hacks' do.
+      return "  <number" + Attribute("id", entry.xml.id) + Attribute("type", "slider") +
+             Attribute("arg", arg + " %") + "\n         " + Attribute("_label", entry.xml.label) +
+             Attribute("_low-label", entry.xml.lowLabel) +
+             Attribute("_high-label", entry.xml.highLabel) + "\n         " +
+             Attribute("low", std::to_string(entry.low)) +
+             Attribute("high", std::to_string(entry.xml.invert ? 100000 : entry.high)) +
+             Attribute("default", std::to_string(*entry.defaultValue)) +
+             (entry.xml.invert ? "\n         " + Attribute("convert", "invert") : "") + "/>\n";
     case OptionKind::Choice: {
       // The default is the choice without an argument, as the daemon's own files have it.
-      std::string text = "  <select" + Attribute("id", entry.xmlId) + ">\n";
+      std::string text = "  <select" + Attribute("id", entry.xml.id) + ">\n";
       for (size_t i = 0; i < entry.choiceNames.size(); ++i) {
         const int64_t value = entry.low + int64_t(i);
         text += "    <option" + Attribute("id", entry.choiceNames[i]) +
                 Attribute("_label", Capitalised(entry.choiceNames[i]) + " tone");
-        if (value != entry.defaultOf(defaults)) {
+        if (value != entry.defaultValue) {
           text += Attribute("arg-set", arg + " " + std::to_string(value));
         }
         text += "/>\n";
@@ -43,7 +46,7 @@ std::string Element(const OptionEntry& entry, const HackOptions& defaults) {
       return text + "  </select>\n";
     }
     case OptionKind::Flag:
-      return "  <boolean" + Attribute("id", entry.xmlId) + Attribute("_label", entry.xmlLabel) +
+      return "  <boolean" + Attribute("id", entry.xml.id) + Attribute("_label", entry.xml.label) +
              Attribute("arg-set", arg) + "/>\n";
     default:
       return "";
@@ -53,7 +56,6 @@ std::string Element(const OptionEntry& entry, const HackOptions& defaults) {
 }  // namespace
 
 std::string HackSettingsXml() {
-  const HackOptions defaults;
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
       "\n"
@@ -61,9 +63,9 @@ std::string HackSettingsXml() {
       "\n"
       "  <command arg=\"--root\"/>\n"
       "\n";
-  for (const OptionEntry& entry : OptionTable()) {
-    if ((entry.programs & kHackProgram) && !entry.xmlId.empty()) xml += Element(entry, defaults);
-  }
+  ForEachOption(kHackProgram, [&](const OptionEntry& entry) {
+    if (!entry.xml.id.empty()) xml += Element(entry);
+  });
   xml +=
       "\n"
       "  <_description>\n"

@@ -116,9 +116,9 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
 
 std::string FpsOverlay::Summary() const {
   const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-  char text[160];
+  char text[256];
   std::snprintf(text, sizeof text,
-                "%lld frames in %.1f s: %.1f frames per second, %lld triangles in the last",
+                "%lld frames in %.1f s: %.1f frames per second, %lld triangles in the last frame",
                 frames_, seconds, seconds > 0 ? double(frames_) / seconds : 0.0, triangles_);
   return text;
 }

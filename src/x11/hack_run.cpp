@@ -4,10 +4,13 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "render/frame_loop.h"
+#include "render/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/saver_scene.h"
@@ -15,9 +18,14 @@
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
 #include "x11/x_errors.h"
+#include "x11/x_wait.h"
 
 namespace purunimo {
 namespace {
+
+// The longest sleep between two looks at the end signals, whose arrival may fall just
+// before a wait and so not interrupt it.
+constexpr std::chrono::microseconds kLongestWait{50000};
 
 // OpenGL with the triangles of each frame counted for the overlay.
 template <class Host>
@@ -37,7 +45,13 @@ struct HackGl : OpenGlCalls {
 class HackHost {
  public:
   HackHost(Display* display, XTarget& target, const HackOptions& options)
-      : display_(display), target_(target), options_(options), scene_(options.settings) {}
+      : display_(display),
+        target_(target),
+        options_(options),
+        scene_(options.settings),
+        pacer_(std::chrono::microseconds(options.delayMicroseconds)),
+        // Its own window is drawn once it is mapped; the others are assumed seen.
+        mapped_(!target.own) {}
 
   int Run() {
     GlxContext context(display_, target_.visual.get(), target_.window);
@@ -56,27 +70,50 @@ class HackHost {
 
   bool Gone() const { return windowGone_; }
 
-  // FrameLoopHost
+  // FrameLoopHost: before each frame, its input, and the wait for the frame's time; its own
+  // window that nobody can see gets no frames at all.
   void PumpMessages() {
-    if (!HandleEvents()) loop_.Stop();
+    for (;;) {
+      if (!HandleEvents()) {
+        loop_.Stop();
+        return;
+      }
+      const bool seen = mapped_ && !obscured_;
+      if (!seen) pacer_.Reset();
+      const auto wait = seen ? pacer_.Remaining(FramePacer::Clock::now()) : kLongestWait;
+      if (wait <= std::chrono::microseconds::zero()) break;
+      WaitForXEvents(display_, std::min(wait, kLongestWait));
+    }
+    pacer_.Started(FramePacer::Clock::now());
   }
   bool DrawFrame(int32_t T) {
+    HackGl<HackHost> gl(*this);
+    if (target_.viewports.size() > 1) {
+      return purunimo::DrawFrame(gl, scene_.TheSurface(), T, target_.viewports, scene_.Ahead());
+    }
     if (projectedWidth_ != target_.width || projectedHeight_ != target_.height) {
       projectedWidth_ = target_.width;
       projectedHeight_ = target_.height;
       SetViewportAndProjection(projectedWidth_, projectedHeight_);
     }
-    HackGl<HackHost> gl(*this);
     return scene_.Draw(gl, T);
   }
 
+  // glDraw's message point, inside a frame: the input only, no waiting.
   bool MessagePoint() {
-    PumpMessages();
+    if (!HandleEvents()) loop_.Stop();
     return loop_.Running;
   }
 
   void Swap(long long triangles) {
-    if (overlay_) overlay_->Frame(triangles, target_.width, target_.height);
+    if (overlay_ && target_.viewports.size() > 1) {
+      // Over several monitors the figures go into the first monitor's corner.
+      const Viewport& first = target_.viewports.front();
+      glViewport(first.x, first.y, first.width, first.height);
+      overlay_->Frame(triangles, first.width, first.height);
+    } else if (overlay_) {
+      overlay_->Frame(triangles, target_.width, target_.height);
+    }
     if (target_.doubleBuffered) {
       glXSwapBuffers(display_, target_.window);
     } else {
@@ -113,10 +150,22 @@ class HackHost {
         if (event.xdestroywindow.window != target_.window) return true;
         windowGone_ = true;
         return false;
+      case MapNotify:
+      case UnmapNotify:
+        if (event.xany.window == target_.window) mapped_ = event.type == MapNotify;
+        return true;
+      case VisibilityNotify:
+        if (event.xvisibility.window == target_.window) {
+          obscured_ = event.xvisibility.state == VisibilityFullyObscured;
+        }
+        return true;
       case KeyPress: {
+        if (target_.fullScreen) return false;  // any key, as the Windows saver ends
         const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
         return !(target_.own && (key == XK_Escape || key == XK_q || key == XK_Q));
       }
+      case ButtonPress:
+        return !target_.fullScreen;
       case ClientMessage:
         return !(target_.own && Atom(event.xclient.data.l[0]) == target_.deleteWindow);
       default:
@@ -134,6 +183,8 @@ class HackHost {
   const HackOptions& options_;
   SaverScene scene_;
   FrameLoop loop_;
+  FramePacer pacer_;
+  bool mapped_, obscured_ = false;
   std::unique_ptr<FpsOverlay> overlay_;
   int projectedWidth_ = -1, projectedHeight_ = -1;
   bool windowGone_ = false;

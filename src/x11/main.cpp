@@ -1,6 +1,6 @@
 // purunimo: the saver as a hack for the X screen saver daemon. It draws the same frames as
-// the Windows saver into the daemon's window (--root), a given window (--window-id) or a
-// window of its own.
+// the Windows saver into the daemon's window (--root), a given window (--window-id), a
+// window of its own, or one window over every monitor (--fullscreen) for other idle daemons.
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -20,9 +20,11 @@ int main(int argc, char** argv) {
   const HackOptions& options = std::get<HackOptions>(parsed);
 
   CatchEndSignals();  // from here on the daemon may end the hack at any moment
-  Display* display = XOpenDisplay(nullptr);
+  const char* displayName = options.display.empty() ? nullptr : options.display.c_str();
+  Display* display = XOpenDisplay(displayName);
   if (!display) {
-    std::fprintf(stderr, "purunimo: cannot open the display \"%s\"\n", XDisplayName(nullptr));
+    std::fprintf(stderr, "purunimo: cannot open the display %s\n",
+                 Quoted(XDisplayName(displayName)).c_str());
     return 1;
   }
   TrapXErrors();

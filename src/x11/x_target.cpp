@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/setting_facts.h"
 #include "x11/x_errors.h"
+#include "x11/x_own_window.h"
 
 namespace purunimo {
 namespace {
@@ -14,11 +14,6 @@ std::string Hex(unsigned long id) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%lx", id);
   return text;
-}
-
-unsigned long WindowBackground(int16_t tone) {
-  const ToneRgb c = ToneBackground(tone).value_or(kNoToneWindowColour);
-  return (static_cast<unsigned long>(c.r) << 16) | (c.g << 8) | c.b;
 }
 
 // A given window: its size and its own visual, which must support GL.
@@ -50,38 +45,6 @@ bool Adopt(Display* display, Window window, XTarget& target, std::string* error)
   return true;
 }
 
-bool MakeOwnWindow(Display* display, const HackOptions& options, XTarget& target,
-                   std::string* error) {
-  const int screen = DefaultScreen(display);
-  int attributes[] = {
-      GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
-      8,        GLX_DEPTH_SIZE,   16,           None};
-  target.visual.reset(glXChooseVisual(display, screen, attributes));
-  if (!target.visual) {
-    *error = "no GLX visual: the display offers no double-buffered RGB visual with a depth buffer";
-    return false;
-  }
-  const Window root = RootWindow(display, screen);
-  XSetWindowAttributes set = {};
-  set.colormap = XCreateColormap(display, root, target.visual->visual, AllocNone);
-  set.background_pixel = WindowBackground(options.settings.ColorTone);
-  set.border_pixel = 0;
-  set.event_mask = StructureNotifyMask | KeyPressMask;
-  target.window = XCreateWindow(display, root, 0, 0, options.width, options.height, 0,
-                                target.visual->depth, InputOutput, target.visual->visual,
-                                CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &set);
-  target.own = true;
-  target.width = options.width;
-  target.height = options.height;
-  XStoreName(display, target.window, "Purunimo");
-  XClassHint hint = {const_cast<char*>("purunimo"), const_cast<char*>("Purunimo")};
-  XSetClassHint(display, target.window, &hint);
-  target.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, target.window, &target.deleteWindow, 1);
-  XMapWindow(display, target.window);
-  return true;
-}
-
 }  // namespace
 
 XTarget OpenTarget(Display* display, const HackOptions& options, std::string* error) {
@@ -105,6 +68,7 @@ XTarget OpenTarget(Display* display, const HackOptions& options, std::string* er
       break;
     }
     case HackTarget::OwnWindow:
+    case HackTarget::FullScreen:
       ok = MakeOwnWindow(display, options, target, error);
       break;
   }

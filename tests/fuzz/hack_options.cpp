@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "hack/option_table.h"
+#include "settings/setting_facts.h"
 
 namespace {
 
@@ -31,19 +31,28 @@ void CheckError(const purunimo::OptionsError& error) {
   Require(error.exitStatus == 1 || error.exitStatus == 2, "an error ends with status 1 or 2");
 }
 
+bool Within(int64_t value, purunimo::SettingRange range) {
+  return value >= range.minimum && value <= range.maximum;
+}
+
 // Without a settings file every setting comes from its default or an option, so each lies
-// in the range the option table gives it.
+// in the range the settings layer gives it.
 void CheckOptions(const purunimo::HackOptions& options, bool fromFile) {
   Require(options.width > 0 && options.height > 0, "the window has an area");
   Require((options.target == purunimo::HackTarget::WindowId) == (options.windowId != 0),
           "a window id exactly when drawing into a given window");
+  Require(options.delayMicroseconds >= 0, "no negative frame delay");
   if (fromFile) return;
-  for (const purunimo::OptionEntry& entry : purunimo::OptionTable()) {
-    if (entry.defaultOf == nullptr) continue;
-    const int64_t value = entry.defaultOf(options);
-    Require(value >= entry.low && value <= entry.high, "every setting within its option's range");
+  const purunimo::Settings& s = options.settings;
+  Require(Within(s.ColorTone, purunimo::kColorToneRange) &&
+              Within(s.GridSize, purunimo::kGridSizeRange) &&
+              Within(s.RenderSpeed, purunimo::kRenderSpeedRange),
+          "every setting within its range");
+  for (const float size : s.LumpSize) {
+    Require(size == float(int64_t(size)) && Within(int64_t(size), purunimo::kLumpSizeRange),
+            "every lump size a whole number within its range");
   }
-  Require(options.settings.Wireframe == 0 || options.settings.Wireframe == 1, "wireframe 0 or 1");
+  Require(s.Wireframe == 0 || s.Wireframe == 1, "wireframe 0 or 1");
 }
 
 }  // namespace

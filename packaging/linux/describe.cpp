@@ -1,0 +1,38 @@
+// purunimo-describe: writes what the package ships about the programs' options, from the
+// option table: the daemon's settings description and the two manual pages.
+//   purunimo-describe xml|hack-man|render-man FILE
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "hack/hack_options.h"
+#include "hack/option_table.h"
+
+int main(int argc, char** argv) {
+  using namespace purunimo;
+  if (argc != 3) {
+    std::fputs("usage: purunimo-describe xml|hack-man|render-man FILE\n", stderr);
+    return 2;
+  }
+  const std::string_view what = argv[1];
+  std::string text;
+  if (what == "xml") {
+    text = HackSettingsXml();
+  } else if (what == "hack-man") {
+    text = ManualPage(kHackProgram);
+  } else if (what == "render-man") {
+    text = ManualPage(kRenderProgram);
+  } else {
+    std::fprintf(stderr, "purunimo-describe: unknown kind \"%s\"\n", argv[1]);
+    return 2;
+  }
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "purunimo-describe: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
