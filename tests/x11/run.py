@@ -15,7 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import cases_daemon  # noqa: E402  (each module registers its cases)
+import cases_fullscreen  # noqa: E402,F401
 import cases_hack  # noqa: E402,F401
+import cases_pace  # noqa: E402,F401
 import cases_render  # noqa: E402,F401
 from registry import CASES, run_case  # noqa: E402
 from session import Session  # noqa: E402

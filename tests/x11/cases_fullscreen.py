@@ -1,0 +1,62 @@
+# --fullscreen on two monitors: a nested Xephyr with Xinerama on the private Xvfb gives two
+# heads side by side (800 x 600 at 0,0 and 640 x 480 at 800,0). One window covers both,
+# each head shows the whole picture centred in its own viewport, moving the pointer does
+# not end it, and any key or mouse button does, with status 0.
+import os
+import subprocess
+import time
+
+from cases_hack import END_BOUND, START_BOUND, average_centre
+from harness import _die_with_parent
+from registry import cases
+from session import TONES, check, wait_for
+
+HEADS = [(0, 0, 800, 600), (800, 0, 640, 480)]
+
+
+def start_nested(session):
+    """Xephyr on the session's Xvfb; from here on the session's programs use its display."""
+    read_fd, write_fd = os.pipe()
+    xephyr = subprocess.Popen(
+        ["Xephyr", "-displayfd", str(write_fd), "+xinerama", "-screen", "800x600",
+         "-origin", "800,0", "-screen", "640x480", "-nolisten", "tcp", "-ac", "-noreset"],
+        env=session.env, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+    session.displays.insert(0, xephyr)  # stopped before the Xvfb it draws on
+    os.close(write_fd)
+    with os.fdopen(read_fd) as reader:
+        number = reader.readline().strip()
+    check(number.isdigit(), "Xephyr did not start")
+    session.env["DISPLAY"] = ":" + number
+
+
+def covers_both_heads(session, tone):
+    def painted():
+        picture = session.shot("heads")
+        return all(picture.at(left + dx, top + dy) == TONES[tone]
+                   for left, top, width, height in HEADS
+                   for dx, dy in ((2, 2), (width - 3, 2), (2, height - 3), (width - 3, height - 3)))
+
+    wait_for("the tone in every corner of both heads", painted, START_BOUND, interval=0.2)
+    for n, (left, top, width, height) in enumerate(HEADS):
+        cx, cy = average_centre(session, TONES[tone], (left, top, width, height), f"head{n}")
+        check(abs(cx - (left + width / 2)) < 0.2 * width + 0.1 * height and
+              abs(cy - (top + height / 2)) < 0.3 * height,
+              f"head {n}: the picture's centre ({cx:.0f}, {cy:.0f}) is not the head's centre")
+
+
+def fullscreen(session, ending):
+    start_nested(session)
+    hack = session.start("hack", [session.args.hack, "--fullscreen", "--tone", "2"])
+    covers_both_heads(session, 2)
+    session.run(["xdotool", "mousemove", "200", "200", "mousemove", "1000", "300"])
+    time.sleep(0.5)
+    check(hack.running(), "moving the pointer ended it")
+    session.run(["xdotool", *ending])
+    status = hack.wait_end(END_BOUND, f"the hack after {ending}")
+    check(status == 0 and hack.output() == "", f"{ending}: status {status}: {hack.output()!r}")
+
+
+ENDINGS = {"a_key": ["key", "a"], "a_mouse_button": ["click", "3"]}
+
+cases("fullscreen.two_heads_each_show_the_picture_until", ENDINGS, fullscreen)
