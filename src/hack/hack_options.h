@@ -29,6 +29,10 @@ struct WindowPlace {
 // One frame of a 60 Hz display: the pace at which the Windows saver is seen on one.
 inline constexpr int kDefaultDelayMicroseconds = 16667;
 
+// The renderer's picture: the first frame's time, and an animation's frames per second.
+inline constexpr int32_t kDefaultPictureTime = 100;
+inline constexpr int kDefaultFrameRate = 25;
+
 struct HackOptions {
   // The saver's defaults (as LoadSettings gives them without a file); LumpSize in hundredths.
   Settings settings = kDefaultSettings;
@@ -47,9 +51,9 @@ struct HackOptions {
 
   // The renderer's picture: a still, or an animation of `frames` frames from `time` on.
   std::string out;
-  int32_t time = 100;  // TimeCounter of the (first) frame
+  int32_t time = kDefaultPictureTime;  // TimeCounter of the (first) frame
   int frames = 1;
-  int frameRate = 25;  // of the animation, frames per second
+  int frameRate = kDefaultFrameRate;  // of the animation, frames per second
 
   bool help = false;     // print the usage and end
   bool version = false;  // print the name and version and end

@@ -255,7 +255,7 @@ constexpr OptionEntry kRenderOptions[] = {
      .help = "animation time of the (first) frame; the saver's first frame has one speed step",
      .low = INT32_MIN,
      .high = INT32_MAX,
-     .defaultValue = HackOptions{}.time,
+     .defaultValue = kDefaultPictureTime,
      .apply = SetTime},
     {.name = "frames",
      .kind = OptionKind::Number,
@@ -263,7 +263,7 @@ constexpr OptionEntry kRenderOptions[] = {
      .help = "frames of an animation, each one speed step after the one before",
      .low = 1,
      .high = 1000,
-     .defaultValue = HackOptions{}.frames,
+     .defaultValue = 1,
      .apply = SetInt<&HackOptions::frames>},
     {.name = "frame-rate",
      .kind = OptionKind::Number,
@@ -271,7 +271,7 @@ constexpr OptionEntry kRenderOptions[] = {
      .help = "frames per second of the animation",
      .low = 1,
      .high = 100,
-     .defaultValue = HackOptions{}.frameRate,
+     .defaultValue = kDefaultFrameRate,
      .apply = SetInt<&HackOptions::frameRate>},
 };
 
