@@ -1,7 +1,9 @@
 # --fullscreen on two monitors: a nested Xephyr with Xinerama on the private Xvfb gives two
 # heads side by side (800 x 600 at 0,0 and 640 x 480 at 800,0). One window covers both,
 # each head shows the whole picture centred in its own viewport, moving the pointer does
-# not end it, and any key or mouse button does, with status 0.
+# not end it, the pointer is hidden over it, and any key or mouse button ends it, with
+# status 0.
+import ctypes
 import os
 import subprocess
 import time
@@ -12,6 +14,37 @@ from registry import cases
 from session import TONES, check, wait_for
 
 HEADS = [(0, 0, 800, 600), (800, 0, 640, 480)]
+
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort),
+                ("yhot", ctypes.c_ushort), ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong))]
+
+
+def visible_cursor_pixels(display):
+    """Pixels with any opacity in the pointer's current image (XFixes), or None."""
+    xlib, xfixes = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXfixes.so.3")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        return None
+    try:
+        image = xfixes.XFixesGetCursorImage(connection)
+        if not image:
+            return None
+        size = image.contents.width * image.contents.height
+        shown = sum(1 for i in range(size) if image.contents.pixels[i] >> 24)
+        xlib.XFree(image)
+        return shown
+    finally:
+        xlib.XCloseDisplay(connection)
 
 
 def start_nested(session):
@@ -47,11 +80,17 @@ def covers_both_heads(session, tone):
 
 def fullscreen(session, ending):
     start_nested(session)
+    display = session.env["DISPLAY"]
+    session.run(["xdotool", "mousemove", "200", "200"])
+    before = visible_cursor_pixels(display)
+    check(before, f"the root window's pointer shows {before} pixels")
     hack = session.start("hack", [session.args.hack, "--fullscreen", "--tone", "2"])
     covers_both_heads(session, 2)
-    session.run(["xdotool", "mousemove", "200", "200", "mousemove", "1000", "300"])
+    session.run(["xdotool", "mousemove", "1000", "300"])
     time.sleep(0.5)
     check(hack.running(), "moving the pointer ended it")
+    shown = visible_cursor_pixels(display)
+    check(shown == 0, f"the pointer shows {shown} pixels over the full-screen window")
     session.run(["xdotool", *ending])
     status = hack.wait_end(END_BOUND, f"the hack after {ending}")
     check(status == 0 and hack.output() == "", f"{ending}: status {status}: {hack.output()!r}")
