@@ -5,8 +5,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "common/version.h"
 #include "common/whole_number.h"

@@ -80,7 +80,8 @@ std::string RenderUsage();
 
 // What a program does with its parsed command line before anything else: an error goes to
 // stderr as "program: message" (with the usage when it asks for it), --help prints the
-// usage to stdout, --version the name and version. Returns the exit status when the program is to end at once.
+// usage to stdout, --version the name and version. Returns the exit status when the program is to
+// end at once.
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
                                    const std::string& usage);
 

@@ -33,8 +33,7 @@ struct Page {
 };
 
 constexpr Page kHackPage = {
-    "purunimo",
-    "metaball screen saver for the X screen saver daemon",
+    "purunimo", "metaball screen saver for the X screen saver daemon",
     "Three soft lumps drift around one another, merge and part again, while the lattice that\n"
     "holds them slowly turns. Their joint surface is rebuilt in every frame with marching\n"
     "cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for Windows.\n"
@@ -46,7 +45,8 @@ constexpr Page kHackPage = {
     "example\n"
     ".PP\n"
     ".RS\n"
-    "xidlehook \\-\\-not\\-when\\-fullscreen \\-\\-timer 600 \\(aq/usr/libexec/xscreensaver/purunimo "
+    "xidlehook \\-\\-not\\-when\\-fullscreen \\-\\-timer 600 "
+    "\\(aq/usr/libexec/xscreensaver/purunimo "
     "\\-\\-fullscreen\\(aq \\(aq\\(aq\n"
     ".RE\n"
     ".PP\n"
@@ -68,8 +68,7 @@ constexpr Page kHackPage = {
     ".BR purunimo\\-render (6)\n"};
 
 constexpr Page kRenderPage = {
-    "purunimo-render",
-    "draw frames of the Purunimo screen saver into PNG files",
+    "purunimo-render", "draw frames of the Purunimo screen saver into PNG files",
     "Writes one frame of the Purunimo screen saver, or an animation of several, as a PNG file,\n"
     "drawn with offscreen Mesa through the same drawing code as\n"
     ".BR purunimo (6);\n"
@@ -86,8 +85,8 @@ std::string ManualPage(unsigned program) {
   const Page& page = program == kRenderProgram ? kRenderPage : kHackPage;
   std::string upper(page.name);
   for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-  std::string text = ".TH " + Roff(upper) + " 6 \"\" \"Purunimo " PURUNIMO_VERSION_TEXT
-                     "\" \"Screen savers\"\n" +
+  std::string text = ".TH " + Roff(upper) +
+                     " 6 \"\" \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
                      ".SH NAME\n" + Roff(page.name) + " \\- " + Roff(page.synopsis) + "\n" +
                      ".SH SYNOPSIS\n.B " + Roff(page.name) + "\n[\\fIoptions\\fR]\n" +
                      ".SH DESCRIPTION\n" + std::string(page.description) + ".SH OPTIONS\n" +

@@ -227,12 +227,16 @@ constexpr OptionEntry kHackOptions[] = {
 constexpr OptionEntry kIgnoredDaemonOptions[] = {
     {.name = "install", .help = "(a colormap of its own) accepted, no effect"},
     {.name = "noinstall", .help = "accepted, no effect"},
-    {.name = "visual", .kind = OptionKind::Text, .valueName = "VISUAL",
+    {.name = "visual",
+     .kind = OptionKind::Text,
+     .valueName = "VISUAL",
      .help = "accepted, no effect: the GL visual is chosen by what it needs"},
     {.name = "mono", .help = "accepted, no effect"},
     {.name = "pair", .help = "accepted, no effect"},
     {.name = "sync", .help = "accepted, no effect"},
-    {.name = "xrm", .kind = OptionKind::Text, .valueName = "RESOURCE",
+    {.name = "xrm",
+     .kind = OptionKind::Text,
+     .valueName = "RESOURCE",
      .help = "accepted, no effect"},
 };
 

@@ -29,10 +29,10 @@ inline constexpr unsigned kHackProgram = 1;
 inline constexpr unsigned kRenderProgram = 2;
 
 struct OptionValue {
-  int64_t number = 0;         // Number, Choice, Window
-  int width = 0, height = 0;  // Size, Geometry (0: not given)
+  int64_t number = 0;                // Number, Choice, Window
+  int width = 0, height = 0;         // Size, Geometry (0: not given)
   std::optional<WindowPlace> place;  // Geometry
-  std::string_view text;      // Text
+  std::string_view text;             // Text
 };
 
 // Applies a parsed value; an error only where the value's meaning fails (a file that

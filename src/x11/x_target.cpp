@@ -1,4 +1,4 @@
-// Choosing the window and its visual, and making the hack's own window.
+// Choosing the window and its visual; the hack's own windows are made in x_own_window.cpp.
 #include "x11/x_target.h"
 
 #include <cstdio>

@@ -20,12 +20,12 @@ struct VisualInfoDeleter {
 
 struct XTarget {
   Window window = 0;
-  bool own = false;  // made by the hack: it destroys it and handles its keys and close box
+  bool own = false;         // made by the hack: it destroys it and handles its keys and close box
   bool fullScreen = false;  // its own, over every monitor: any key or button ends it
   std::unique_ptr<XVisualInfo, VisualInfoDeleter> visual;
   bool doubleBuffered = true;
   int width = 0, height = 0;
-  Atom deleteWindow = 0;  // WM_DELETE_WINDOW of its own window
+  Atom deleteWindow = 0;            // WM_DELETE_WINDOW of its own window
   std::vector<Viewport> viewports;  // full screen over several monitors: one each
 };
 

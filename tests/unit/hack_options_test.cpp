@@ -128,15 +128,15 @@ TEST(HackOptions, GoodValuesInBothSpellings) {
          o.display = ":3.0";
          o.delayMicroseconds = 0;
        }},
-      {"a delay at its ends", {"--delay=10000000"},
+      {"a delay at its ends",
+       {"--delay=10000000"},
        [](HackOptions& o) { o.delayMicroseconds = 10000000; }},
       // The daemon passes these to every hack; they change nothing, values and all.
       {"the daemon's generic options that mean nothing here",
        {"-install", "-noinstall", "-visual", "best", "--mono", "-pair", "-sync", "-xrm",
         "*foo: bar", "--visual=0x21"},
        [](HackOptions&) {}},
-      {"full screen", {"--fullscreen"},
-       [](HackOptions& o) { o.target = HackTarget::FullScreen; }},
+      {"full screen", {"--fullscreen"}, [](HackOptions& o) { o.target = HackTarget::FullScreen; }},
       {"a later target wins, a given window over all",
        {"-window-id", "0x20", "--fullscreen", "-window", "-root"},
        [](HackOptions& o) {
@@ -326,8 +326,8 @@ TEST(HackOptions, UsageNamesEveryOptionOfItsProgramOnly) {
   // The version is in the second line of both, after the line that says how to call it.
   EXPECT_TRUE(hack.starts_with("usage: purunimo [options]\npurunimo " PURUNIMO_VERSION_TEXT ": "))
       << hack;
-  EXPECT_TRUE(render.starts_with("usage: purunimo-render [options]\npurunimo-render " PURUNIMO_VERSION_TEXT
-                                 ": "));
+  EXPECT_TRUE(render.starts_with(
+      "usage: purunimo-render [options]\npurunimo-render " PURUNIMO_VERSION_TEXT ": "));
 }
 
 }  // namespace

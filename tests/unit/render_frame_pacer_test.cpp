@@ -1,9 +1,9 @@
 // The Linux hack's frame pace on a clock the test moves: the next frame starts no earlier
 // than the delay after the previous start, never earlier to catch up, and at once after a
 // pause or without a delay.
-#include "render/frame_pacer.h"
-
 #include <gtest/gtest.h>
+
+#include "render/frame_pacer.h"
 
 namespace purunimo {
 namespace {
@@ -23,11 +23,11 @@ TEST(FramePacer, WaitsFromEachFramesActualStart) {
   // Delay 16667: a fast frame waits out the rest, a slow one waits nothing, and a late
   // wake-up pushes the next frame back rather than letting it in early.
   const Step steps[] = {
-      {1000, 0, 1000},            // the first frame at once
-      {6000, 11667, 17667},       // drawn in 5 ms: the rest of the delay
-      {40000, 0, 40000},          // drawn in 22 ms: no wait
-      {41000, 15667, 60000},      // woke 3.3 ms late
-      {60001, 16666, 76667},      // so the next is due 16667 after 60000, not 56667
+      {1000, 0, 1000},        // the first frame at once
+      {6000, 11667, 17667},   // drawn in 5 ms: the rest of the delay
+      {40000, 0, 40000},      // drawn in 22 ms: no wait
+      {41000, 15667, 60000},  // woke 3.3 ms late
+      {60001, 16666, 76667},  // so the next is due 16667 after 60000, not 56667
   };
   FramePacer pacer(microseconds(16667));
   for (const Step& step : steps) {

@@ -1,7 +1,7 @@
 // Which monitor list the full-screen window follows when XRandR and Xinerama both answer.
-#include "render/monitor_choice.h"
-
 #include <gtest/gtest.h>
+
+#include "render/monitor_choice.h"
 
 namespace purunimo {
 namespace {

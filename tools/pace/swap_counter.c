@@ -1,6 +1,7 @@
 /* Counts the frames a GL program shows, whoever wrote it: loaded with LD_PRELOAD, each
-   glXSwapBuffers or eglSwapBuffers (the daemon's own hacks draw through EGL) adds one to a counter in the file SWAP_COUNT_FILE, mapped into memory so
-   that the count is there to read while the program runs and after it is killed. */
+   glXSwapBuffers or eglSwapBuffers (the daemon's own hacks draw through EGL) adds one to a counter
+   in the file SWAP_COUNT_FILE, mapped into memory so that the count is there to read while the
+   program runs and after it is killed. */
 #define _GNU_SOURCE
 #include <EGL/egl.h>
 #include <GL/glx.h>
