@@ -42,7 +42,8 @@ using ApplyOption = std::optional<OptionsError> (*)(HackOptions&, const OptionVa
 // The option's control in the daemon's settings app; no id: not shown there.
 struct XmlControl {
   std::string_view id, label, lowLabel = {}, highLabel = {};
-  bool invert = false;  // the slider's high end is the low value (a delay shown as a rate)
+  bool invert = false;     // the slider's high end is the low value (a delay shown as a rate)
+  int64_t sliderHigh = 0;  // the slider's far end, when it stops short of the option's high
 };
 
 struct OptionEntry {

@@ -22,13 +22,13 @@ std::string Element(const OptionEntry& entry) {
   const std::string arg = "--" + std::string(entry.name);
   switch (entry.kind) {
     case OptionKind::Number:
-      // The delay's slider runs to the daemon's usual tenth of a second, as its hacks' do.
       return "  <number" + Attribute("id", entry.xml.id) + Attribute("type", "slider") +
              Attribute("arg", arg + " %") + "\n         " + Attribute("_label", entry.xml.label) +
              Attribute("_low-label", entry.xml.lowLabel) +
              Attribute("_high-label", entry.xml.highLabel) + "\n         " +
              Attribute("low", std::to_string(entry.low)) +
-             Attribute("high", std::to_string(entry.xml.invert ? 100000 : entry.high)) +
+             Attribute("high",
+                       std::to_string(entry.xml.sliderHigh ? entry.xml.sliderHigh : entry.high)) +
              Attribute("default", std::to_string(*entry.defaultValue)) +
              (entry.xml.invert ? "\n         " + Attribute("convert", "invert") : "") + "/>\n";
     case OptionKind::Choice: {

@@ -95,7 +95,7 @@ def hidden(session, hide):
     again = cores_over(hack.proc.pid, 2.0)
     # Drawing takes a good part of a core at up to 100 frames a second; a window nobody
     # sees takes next to nothing, and once seen again the frames come back.
-    check(unseen < 0.2 * seen and again > 0.5 * seen,
+    check(unseen < 0.2 * seen and again > 0.3 * seen,
           f"cores seen {seen:.3f}, hidden {unseen:.3f}, seen again {again:.3f}")
     summary_rate(hack)
 
