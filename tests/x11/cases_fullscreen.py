@@ -2,16 +2,17 @@
 # heads side by side (800 x 600 at 0,0 and 640 x 480 at 800,0). One window covers both,
 # each head shows the whole picture centred in its own viewport, moving the pointer does
 # not end it, the pointer is hidden over it, and any key or mouse button ends it, with
-# status 0.
+# status 0. And the same mode started by an idle daemon other than the X screen saver's.
 import ctypes
 import os
 import subprocess
 import time
 
+from cases_daemon import processes_of
 from cases_hack import END_BOUND, START_BOUND, average_centre
 from harness import _die_with_parent
-from registry import cases
-from session import TONES, check, wait_for
+from registry import case, cases
+from session import TONES, check, lit_box, wait_for
 
 HEADS = [(0, 0, 800, 600), (800, 0, 640, 480)]
 
@@ -99,3 +100,27 @@ def fullscreen(session, ending):
 ENDINGS = {"a_key": ["key", "a"], "a_mouse_button": ["click", "3"]}
 
 cases("fullscreen.two_heads_each_show_the_picture_until", ENDINGS, fullscreen)
+
+
+@case("fullscreen.started_by_an_idle_daemon_ended_by_a_key")
+def idle_daemon(session):
+    # xautolock, as the README sets it up; -locknow stands in for ten idle minutes.
+    hack = os.path.realpath(session.args.hack)
+    daemon = session.start("xautolock", ["xautolock", "-time", "10", "-locker",
+                                         f"{hack} --fullscreen --tone 0"])
+    time.sleep(0.5)
+    session.run(["xautolock", "-locknow"])
+    wait_for("the hack started by xautolock", lambda: processes_of(hack), START_BOUND)
+
+    # Frames drawn, not only the window's background: a key before the first frame waits
+    # until the hack is loaded, as the Windows saver's does.
+    def full_screen():
+        picture = session.shot("locked")
+        count, _ = lit_box(picture, TONES[0], 256, 192, 512, 384)
+        return all(c == TONES[0] for c in picture.corners()) and count > 2000
+
+    wait_for("the lit surface on a red ground over the whole screen", full_screen, START_BOUND,
+             interval=0.2)
+    session.run(["xdotool", "key", "space"])
+    wait_for("the hack's end", lambda: not processes_of(hack), END_BOUND, interval=0.02)
+    check(daemon.running(), "xautolock ended with the hack")
