@@ -45,9 +45,10 @@ constexpr Page kHackPage = {
     "example\n"
     ".PP\n"
     ".RS\n"
-    "xidlehook \\-\\-not\\-when\\-fullscreen \\-\\-timer 600 "
-    "\\(aq/usr/libexec/xscreensaver/purunimo "
-    "\\-\\-fullscreen\\(aq \\(aq\\(aq\n"
+    ".nf\n"
+    "xautolock \\-time 10 \\-locker \\(aq/usr/libexec/xscreensaver/purunimo "
+    "\\-\\-fullscreen\\(aq\n"
+    ".fi\n"
     ".RE\n"
     ".PP\n"
     "and any key or mouse button ends it, as the Windows saver ends.\n",
