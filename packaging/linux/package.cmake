@@ -28,8 +28,6 @@ foreach(kind_file "xml;purunimo.xml" "hack-man;purunimo.6" "render-man;purunimo-
     list(APPEND described_files ${out})
   endif()
 endforeach()
-set(hack_path ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver/purunimo)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/purunimo.desktop.in ${described}/purunimo.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${described}/changelog @ONLY)
 add_custom_command(OUTPUT ${described}/changelog.gz
                    COMMAND gzip -9nkf ${described}/changelog
@@ -40,8 +38,15 @@ add_custom_target(purunimo_described ALL DEPENDS ${described_files})
 install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${described}/purunimo.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+# The desktop entry names the hack under the prefix it is installed to, which is known only
+# when installing (cpack installs to /usr whatever the tree was configured with).
+install(CODE "
+  set(hack_path \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/purunimo\")
+  set(entry \"${CMAKE_INSTALL_DATADIR}/applications/screensavers/purunimo.desktop\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${entry}\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/purunimo.desktop.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${entry}\" @ONLY)
+")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${described}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/purunimo)
 if(TARGET purunimo-render)
