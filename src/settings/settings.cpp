@@ -11,6 +11,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
 #include "settings/profile_backend.h"
+#include "settings/setting_facts.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_number.h"
 #include "settings/shift_jis.h"
@@ -123,13 +124,13 @@ void LoadSettings(Settings& settings, const fs::path& file) {
   std::vector<std::string> texts = CurrentProfileBackend().GetAll(k::kSection, kKeys, file);
   texts.resize(std::size(kKeys));
   for (std::string& text : texts) text = AsReturned(text);
-  LoadField<int16_t>(texts[0], 1, settings.ColorTone, ParseSettingInt16);
-  LoadField<int16_t>(texts[1], 31, settings.GridSize, ParseSettingInt16);
-  LoadField<int16_t>(texts[2], 0, settings.Wireframe, ParseSettingInt16);
-  LoadField<int16_t>(texts[3], 100, settings.RenderSpeed, ParseSettingInt16);
-  const float defaults[3] = {30.0f, 22.0f, 25.0f};
+  constexpr const Settings& d = kDefaultSettings;
+  LoadField<int16_t>(texts[0], d.ColorTone, settings.ColorTone, ParseSettingInt16);
+  LoadField<int16_t>(texts[1], d.GridSize, settings.GridSize, ParseSettingInt16);
+  LoadField<int16_t>(texts[2], d.Wireframe, settings.Wireframe, ParseSettingInt16);
+  LoadField<int16_t>(texts[3], d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
   for (int i = 0; i < 3; ++i) {
-    LoadField<float>(texts[4 + i], defaults[i], settings.LumpSize[i], ParseSettingFloat);
+    LoadField<float>(texts[4 + i], d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "fuzz_support.h"
+#include "settings/setting_facts.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_number.h"
@@ -58,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (float size : settings.LumpSize) fuzz::Require(std::isfinite(size), "sizes are finite");
 
   Settings byKey;
-  Expect<int16_t>(k::kColorTone, file, 1, byKey.ColorTone, ParseSettingInt16);
-  Expect<int16_t>(k::kGridSize, file, 31, byKey.GridSize, ParseSettingInt16);
-  Expect<int16_t>(k::kWireframe, file, 0, byKey.Wireframe, ParseSettingInt16);
-  Expect<int16_t>(k::kRenderSpeed, file, 100, byKey.RenderSpeed, ParseSettingInt16);
-  const float sizes[3] = {30.0f, 22.0f, 25.0f};
+  constexpr const Settings& d = kDefaultSettings;
+  Expect<int16_t>(k::kColorTone, file, d.ColorTone, byKey.ColorTone, ParseSettingInt16);
+  Expect<int16_t>(k::kGridSize, file, d.GridSize, byKey.GridSize, ParseSettingInt16);
+  Expect<int16_t>(k::kWireframe, file, d.Wireframe, byKey.Wireframe, ParseSettingInt16);
+  Expect<int16_t>(k::kRenderSpeed, file, d.RenderSpeed, byKey.RenderSpeed, ParseSettingInt16);
   for (int i = 0; i < 3; ++i) {
-    Expect<float>(k::kLumpSize[i], file, sizes[i], byKey.LumpSize[i], ParseSettingFloat);
+    Expect<float>(k::kLumpSize[i], file, d.LumpSize[i], byKey.LumpSize[i], ParseSettingFloat);
   }
   fuzz::Require(settings.ColorTone == byKey.ColorTone && settings.GridSize == byKey.GridSize &&
                     settings.Wireframe == byKey.Wireframe &&
