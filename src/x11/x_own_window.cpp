@@ -61,6 +61,8 @@ std::vector<ScreenRect> XineramaMonitors(Display* display) {
 // _NET_WM_PID, as the daemon's hacks set them on their own windows.
 void SetWindowProperties(Display* display, Window window, const ScreenRect& rect, bool placed,
                          bool fixedSize) {
+  // Interned first: the round trip would otherwise split the properties in two batches.
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
   XSizeHints* size = XAllocSizeHints();
   XWMHints* hints = XAllocWMHints();
   XClassHint* classHint = XAllocClassHint();
@@ -91,8 +93,8 @@ void SetWindowProperties(Display* display, Window window, const ScreenRect& rect
   if (hints) XFree(hints);
   if (classHint) XFree(classHint);
   const long pid = getpid();
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 // The window's rectangle on the screen: the geometry's size at its place (a minus sign

@@ -20,7 +20,12 @@ std::string Hex(unsigned long id) {
 bool Adopt(Display* display, Window window, XTarget& target, std::string* error) {
   XWindowAttributes attributes;
   if (!WindowAttributes(display, window, &attributes)) {
-    *error = "there is no window " + Hex(window) + " on the display";
+    *error = IsPixmap(display, window) ? Hex(window) + " is a pixmap, not a window"
+                                       : "there is no window " + Hex(window) + " on the display";
+    return false;
+  }
+  if (attributes.c_class == InputOnly) {
+    *error = "the window " + Hex(window) + " is InputOnly: nothing can be drawn into it";
     return false;
   }
   XVisualInfo pattern = {};

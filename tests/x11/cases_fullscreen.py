@@ -102,6 +102,19 @@ ENDINGS = {"a_key": ["key", "a"], "a_mouse_button": ["click", "3"]}
 cases("fullscreen.two_heads_each_show_the_picture_until", ENDINGS, fullscreen)
 
 
+def descends_from(pid, ancestor):
+    """Whether ancestor started pid, itself or through a shell."""
+    while pid and pid != 1:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                pid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except OSError:
+            return False
+        if pid == ancestor:
+            return True
+    return False
+
+
 @case("fullscreen.started_by_an_idle_daemon_ended_by_a_key")
 def idle_daemon(session):
     # xautolock, as the README sets it up; -locknow stands in for ten idle minutes.
@@ -110,7 +123,9 @@ def idle_daemon(session):
                                          f"{hack} --fullscreen --tone 0"])
     time.sleep(0.5)
     session.run(["xautolock", "-locknow"])
-    wait_for("the hack started by xautolock", lambda: processes_of(hack), START_BOUND)
+    # Other cases may run the same program beside this one: only what xautolock started counts.
+    started = lambda: [pid for pid in processes_of(hack) if descends_from(pid, daemon.proc.pid)]
+    wait_for("the hack started by xautolock", started, START_BOUND)
 
     # Frames drawn, not only the window's background: a key before the first frame waits
     # until the hack is loaded, as the Windows saver's does.
@@ -122,5 +137,5 @@ def idle_daemon(session):
     wait_for("the lit surface on a red ground over the whole screen", full_screen, START_BOUND,
              interval=0.2)
     session.run(["xdotool", "key", "space"])
-    wait_for("the hack's end", lambda: not processes_of(hack), END_BOUND, interval=0.02)
+    wait_for("the hack's end", lambda: not started(), END_BOUND, interval=0.02)
     check(daemon.running(), "xautolock ended with the hack")

@@ -10,7 +10,7 @@ import time
 
 from cases_hack import END_BOUND, fills
 from registry import cases
-from session import check, wait_for
+from session import Failure, check, wait_for
 
 RUN_SECONDS = 3.0
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -119,14 +119,19 @@ def placed(session, row):
                re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
     check((numbers["Absolute upper-left X"], numbers["Absolute upper-left Y"], numbers["Width"],
            numbers["Height"]) == (*expected_left_top, 200, 100), f"{geometry}: {info}")
-    properties = xprop(session, window, "_NET_WM_PID", "WM_CLIENT_MACHINE", "WM_CLASS",
-                       "WM_NAME", "WM_NORMAL_HINTS")
-    for expected in (f"_NET_WM_PID(CARDINAL) = {hack.proc.pid}",
-                     f'WM_CLIENT_MACHINE(STRING) = "{os.uname().nodename}"',
-                     'WM_CLASS(STRING) = "purunimo", "Purunimo"', 'WM_NAME(STRING) = "Purunimo"',
-                     "user specified location: " if "+" in geometry or "-" in geometry[1:] else
-                     "program specified size: 200 by 100"):
-        check(expected in properties, f"{geometry}: no {expected!r} in {properties}")
+    expected = [f"_NET_WM_PID(CARDINAL) = {hack.proc.pid}",
+                f'WM_CLIENT_MACHINE(STRING) = "{os.uname().nodename}"',
+                'WM_CLASS(STRING) = "purunimo", "Purunimo"', 'WM_NAME(STRING) = "Purunimo"',
+                "user specified location: " if "+" in geometry or "-" in geometry[1:] else
+                "program specified size: 200 by 100"]
+    # The window is found by its name, which may reach the server a moment before the rest.
+    properties = lambda: xprop(session, window, "_NET_WM_PID", "WM_CLIENT_MACHINE", "WM_CLASS",
+                               "WM_NAME", "WM_NORMAL_HINTS")
+    try:
+        wait_for("the window's properties", lambda: all(e in properties() for e in expected), 5.0)
+    except Failure:
+        missing = [e for e in expected if e not in properties()]
+        raise Failure(f"{geometry}: no {missing} in {properties()}") from None
     hack.proc.send_signal(signal.SIGTERM)
     check(hack.wait_end(END_BOUND) == 0, "status")
 
