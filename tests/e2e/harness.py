@@ -133,7 +133,7 @@ class Session:
         self.dir = os.path.join(args.work, case)
         self.programs = []
         self.shots = 0  # screenshots are kept in the test's folder, to be looked at
-        self.xvfb = None
+        self.servers = []  # X servers, started in order and stopped in reverse
         self.arch = "win64"  # the prefix's kind; its probe must run in it
         self.base_prefix = args.base_prefix
         self.probe_program = args.probe
@@ -202,17 +202,22 @@ class Session:
                 shutil.copy2(os.path.join(base, name), os.path.join(self.prefix, name))
 
     def _start_display(self):
+        self.display = self._start_x_server(
+            ["Xvfb", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-noreset"])
+
+    def _start_x_server(self, argv, env=None):
+        """Starts an X server on a display number it picks itself; returns ":N"."""
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        server = subprocess.Popen(
+            [argv[0], "-displayfd", str(write_fd), "-nolisten", "tcp", *argv[1:]],
+            pass_fds=(write_fd,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
+        self.servers.append(server)
         os.close(write_fd)
         with os.fdopen(read_fd) as reader:
             number = reader.readline().strip()
-        check(number.isdigit(), "Xvfb did not start")
-        self.display = ":" + number
+        check(number.isdigit(), f"{argv[0]} did not start")
+        return ":" + number
 
     def _stop(self):
         # A terminating signal or the case deadline must not cut the clean-up short.
@@ -231,13 +236,13 @@ class Session:
             subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30)
             leftovers = self._await_prefix_processes_gone()
-        if self.xvfb is not None:
-            self.xvfb.terminate()
+        for server in reversed(self.servers):  # a nested server before its host
+            server.terminate()
             try:
-                self.xvfb.wait(timeout=5)
+                server.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+                server.kill()
+                server.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
         try:
             os.unlink(self.scr)  # a copy of the build's; the logs and files beside it stay
