@@ -128,6 +128,8 @@ class Program:
 class Session:
     """Display, prefix and programs of one test; use as a context manager."""
 
+    screen_size = (SCREEN_W, SCREEN_H)  # of the display
+
     def __init__(self, args, case):
         self.args = args
         self.dir = os.path.join(args.work, case)
@@ -203,7 +205,7 @@ class Session:
 
     def _start_display(self):
         self.display = self._start_x_server(
-            ["Xvfb", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-noreset"])
+            ["Xvfb", "-screen", "0", "{}x{}x24".format(*self.screen_size), "-noreset"])
 
     def _start_x_server(self, argv, env=None):
         """Starts an X server on a display number it picks itself; returns ":N"."""
