@@ -38,15 +38,16 @@ TEST(DialogPlacement, CentredAcrossAndAThirdDown) {
 
 TEST(DialogPlacement, AtOtherDensitiesTheBackdropScalesAndTheFrameIsTheSystems) {
   // The frame as Wine draws it at 120, 144 and 192 dpi (its caption bar grows less than
-  // the density); the backdrop's 4875 x 5775 twips at 1440 / dpi twips per pixel.
+  // the density); the backdrop's 4875 x 5775 twips at 1440 / dpi twips per pixel. At 192
+  // a 768-row screen is too low for it: the spare third is negative and truncates to -15.
   struct Case {
     DialogScale scale;
     Rect outer;
   };
   const Case cases[] = {
-      {{120, 6, 29}, {(1024 - 412) / 2, (768 - 510) / 3, 406 + 6, 481 + 29}},
+      {{120, 6, 30}, {(1024 - 412) / 2, (768 - 511) / 3, 406 + 6, 481 + 30}},
       {{144, 6, 34}, {(1024 - 494) / 2, (768 - 612) / 3, 488 + 6, 578 + 34}},
-      {{192, 6, 44}, {(1024 - 656) / 2, (768 - 814) / 3, 650 + 6, 770 + 44}},
+      {{192, 6, 43}, {(1024 - 656) / 2, (768 - 813) / 3, 650 + 6, 770 + 43}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scale.dpi << " dpi");
