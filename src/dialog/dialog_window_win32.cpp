@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dialog/backdrop_win32.h"
+#include "dialog/dialog_font_win32.h"
 #include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/prepare_buttons_win32.h"
@@ -39,9 +40,9 @@ Bitmap LoadBitmapResource(HINSTANCE instance, int id) {
       LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
-GdiObject<HFONT> CreateDialogFont(int dpi, bool underline) {
+GdiObject<HFONT> CreateDialogFont(int dpi, const std::string& faceName, bool underline) {
   const int height = -static_cast<int>(std::lround(kDialogFontPoints * dpi / 72.0));
-  const std::wstring face = Widen(kDialogFontFace);
+  const std::wstring face = Widen(faceName);
   return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE,
                                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
@@ -114,6 +115,7 @@ SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
       file_(std::move(file)),
       pictures_(std::move(pictures)),
       scale_(ScaleForScreen()),
+      fontFace_(DialogFontFace()),
       ok_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))),
       cancel_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))) {
   ScalePictures(pictures_, scale_.dpi);
@@ -175,8 +177,8 @@ DialogEnd SettingsDialog::RunModal() {
 
 void SettingsDialog::CreateControls() {
   const int dpi = scale_.dpi;
-  font_ = CreateDialogFont(dpi, false);
-  linkFont_ = CreateDialogFont(dpi, true);
+  font_ = CreateDialogFont(dpi, fontFace_, false);
+  linkFont_ = CreateDialogFont(dpi, fontFace_, true);
   const ControlEntry& c = Control(PicC);
   picC_.Create(
       Handle(), PlaceAt(PicC, dpi), false, ToColorRef(c.background),
@@ -188,10 +190,12 @@ void SettingsDialog::CreateControls() {
       {[this](HDC dc) { PaintWindowless(PicB, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
 
-  auto bag = [](std::string_view caption) {
+  auto bag = [this](std::string_view caption) {
     PropertyBag stored;  // the dialog stores only these two for its buttons
     stored.Put("caption", std::string(caption));
-    stored.Put("font", std::make_shared<CaptionFont>(DefaultCaptionFont()));
+    CaptionFont font = DefaultCaptionFont();
+    font.name = fontFace_;
+    stored.Put("font", std::make_shared<CaptionFont>(font));
     return stored;
   };
   ok_.Create(picC_.Handle(), kOkId, bag(Control(CmdOK).text), PlaceAt(CmdOK, dpi));

@@ -87,6 +87,7 @@ class SettingsDialog : public Form {
   std::filesystem::path file_;
   DialogPictures pictures_;
   DialogScale scale_;
+  std::string fontFace_;  // the design's, or a stand-in with every glyph the dialog shows
   std::optional<DialogModel> model_;
   HWND owner_ = nullptr;  // hidden: keeps the dialog out of the task bar
   PictureBox picC_, picB_;

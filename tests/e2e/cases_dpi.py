@@ -183,26 +183,11 @@ class LargeScreenSession(Session):
     screen_size = (2560, 1600)
 
 
-def run_win_tests(session, pattern, env):
-    """Runs the Windows-side tests matching pattern in this session; fails with their output."""
-    check(session.args.win_tests, "no Windows-side test program was given (--win-tests)")
-    log = os.path.join(session.dir, "win_tests.log")
-    with open(log, "wb") as out:
-        code = subprocess.run(["wine", session.args.win_tests, f"--gtest_filter={pattern}"],
-                              env=env, stdin=subprocess.DEVNULL, stdout=out,
-                              stderr=subprocess.STDOUT, timeout=120).returncode
-    with open(log, "rb") as f:
-        text = f.read().decode("utf-8", "replace")
-    check(code == 0 and "[  PASSED  ]" in text,
-          f"the Windows-side tests {pattern} failed ({code}):\n{text[-3000:]}")
-    return text
-
-
 def dialog_at(session, dpi):
     set_dpi(session, dpi)
     # In the process: every control inside, no label over a bar or button, the captions,
     # the pictures (the labels are windowless; only the dialog itself can measure them).
-    run_win_tests(session, "DialogDensity.*", dict(session.env, PURUNIMO_EXPECT_DPI=str(dpi)))
+    session.run_win_tests("DialogDensity.*", dict(session.env, PURUNIMO_EXPECT_DPI=str(dpi)))
     # The real program: its client area is the scaled backdrop and holds every child.
     dialog = session.start_saver("/c", name="dialog")
 

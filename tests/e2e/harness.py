@@ -310,6 +310,21 @@ class Session:
         check(code == 0, f"probe {' '.join(arguments)} failed ({code}): {text}")
         return [parse_words(line) for line in text.splitlines() if line]
 
+    def run_win_tests(self, pattern, env):
+        """Runs the Windows-side tests matching pattern in this session (for what only the
+        program's own process can measure); fails with their output."""
+        check(self.args.win_tests, "no Windows-side test program was given (--win-tests)")
+        log = os.path.join(self.dir, "win_tests.log")
+        with open(log, "wb") as out:
+            code = subprocess.run(["wine", self.args.win_tests, f"--gtest_filter={pattern}"],
+                                  env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=120).returncode
+        with open(log, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        check(code == 0 and "[  PASSED  ]" in text,
+              f"the Windows-side tests {pattern} failed ({code}):\n{text[-3000:]}")
+        return text
+
     def flags(self):
         return self.probe("flags")[0]
 
