@@ -15,6 +15,7 @@
 #include "dialog/dialog_window_win32.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 namespace {
@@ -74,8 +75,12 @@ class DialogDensity : public ::testing::Test {
     // Rows that differ, so that the panel shows how high its tiles are.
     pictures.strip =
         testing::MakeDib(563, 21, [](int, int y) { return Rgb(y * 12, 100, 200 - y * 9); });
-    // Lump sizes with the widest value texts the bars can show.
-    settings_ = {1, 40, 1, 300, {50, 50, 50}};
+    // The widest value texts the bars can show, and the wireframe mark on.
+    settings_ = kDefaultSettings;
+    settings_.GridSize = kGridSizeRange.maximum;
+    settings_.RenderSpeed = kRenderSpeedRange.maximum;
+    settings_.Wireframe = 1;
+    for (float& size : settings_.LumpSize) size = kLumpSizeRange.maximum;
     dialog_ = std::make_unique<SettingsDialog>(
         settings_, std::filesystem::path(temp) / "purunimo_density_unused.ini",
         std::move(pictures));

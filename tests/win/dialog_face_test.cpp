@@ -13,6 +13,7 @@
 #include "dialog/dialog_font.h"
 #include "dialog/dialog_window_win32.h"
 #include "platform/win32/text.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 namespace {
@@ -73,7 +74,7 @@ TEST(DialogFace, EveryTextIsDrawnWithRealGlyphs) {
   const char* expected = std::getenv("PURUNIMO_EXPECT_FACE");
   const bool standIn = expected && std::string(expected) == "stand-in";
   ASSERT_EQ(DesignFaceInstalled(), !standIn) << "the prefix is not the one this run is for";
-  Settings settings = {1, 31, 0, 100, {30, 22, 25}};
+  Settings settings = kDefaultSettings;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   SettingsDialog dialog(settings, std::filesystem::path(temp) / "purunimo_face_unused.ini", {});
