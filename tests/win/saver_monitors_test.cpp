@@ -1,6 +1,7 @@
-// The saver window over monitor lists handed in through its system seam (Wine shows one
-// monitor only): its rectangle, and the viewports and projections its frame sets on the
-// live GL context, read back from the context; and a new layout while the saver runs.
+// The saver window over monitor lists handed in through its system seam (the tests' display
+// has one monitor; the e2e layer has real ones): its rectangle, and the viewports and
+// projections its frame sets on the live GL context, read back from the context; and a new
+// layout while the saver runs.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
