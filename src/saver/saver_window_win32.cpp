@@ -8,6 +8,7 @@
 #include "render/gl_state.h"
 #include "render/monitor_layout.h"
 #include "saver/float_traps_win32.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 namespace {
@@ -15,17 +16,10 @@ namespace {
 // Posted to start the loop once Load has finished, so the loop never runs inside Load.
 constexpr UINT kActivateMessage = WM_APP + 1;
 
-COLORREF ToneBackground(int16_t tone) {
-  switch (tone) {
-    case 0:
-      return RGB(255, 0, 0);
-    case 1:
-      return RGB(0, 255, 0);
-    case 2:
-      return RGB(0, 0, 255);
-    default:
-      return RGB(128, 128, 128);
-  }
+COLORREF Colour(ToneRgb c) { return RGB(c.r, c.g, c.b); }
+
+COLORREF WindowBackground(int16_t tone) {
+  return Colour(ToneBackground(tone).value_or(kNoToneWindowColour));
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ bool SaverWindow::Open() {
   // at the window) sees it shown and not yet above the rest before Load makes it topmost.
   design.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   design.classStyle = CS_OWNDC;  // one device context for the window's whole life
-  design.background = RGB(128, 128, 128);
+  design.background = Colour(kNoToneWindowColour);
   if (!Load(design)) return false;
   return !loadFailed_ && Handle() != nullptr;
 }
@@ -56,7 +50,7 @@ bool SaverWindow::Open() {
 void SaverWindow::OnLoad() {
   loading_ = true;
   LayOut();
-  SetBackColor(ToneBackground(session_.Converted().ColorTone));
+  SetBackColor(WindowBackground(session_.Converted().ColorTone));
   // The session turned the sizes into radii in its own copy when it was made.
   session_.LoadTables();
   dc_ = GetDC(Handle());
