@@ -10,6 +10,7 @@
 #include "render/frame_drawer.h"
 #include "render/frame_loop.h"
 #include "surface/surface.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
@@ -61,11 +62,7 @@ struct StreamSink {
 };
 
 std::unique_ptr<Surface> MakeSurface(int16_t tone, int32_t grid) {
-  auto surface = Surface::Create();
-  surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, tone, grid);
-  surface->InitGrid();
-  return surface;
+  return support::LoadedSurface(grid, 0.30f, 0.22f, 0.25f, tone);
 }
 
 struct FrameCase {
