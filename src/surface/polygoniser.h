@@ -1,11 +1,11 @@
 // Marching cubes for one cell and the per-frame polygonising pass, as templates on
-// the vertex sink so that the per-vertex call is inlined (included by surface.h).
+// the vertex sink so that the per-vertex call is inlined. The definitions behind
+// surface.h's templates: included at its end only, never on its own.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#include "surface/surface.h"
 #include "surface/tables.h"
 #include "surface/vertex_colour.h"
 
