@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "render/frame_loop.h"
 #include "render/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_scene.h"
+#include "render/saver_session.h"
 #include "x11/end_signals.h"
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
@@ -48,10 +47,13 @@ class HackHost {
       : display_(display),
         target_(target),
         options_(options),
-        scene_(options.settings),
+        session_(SaverSession::Loaded(options.settings)),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
         // Its own window is drawn once it is mapped; the others are assumed seen.
-        mapped_(!target.own) {}
+        mapped_(!target.own) {
+    // Over several monitors the viewports are the layout's, fixed for the run.
+    if (target.viewports.size() > 1) session_.SetViewports(target.viewports);
+  }
 
   int Run() {
     GlxContext context(display_, target_.visual.get(), target_.window);
@@ -60,9 +62,9 @@ class HackHost {
       std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
       return 1;
     }
-    SetFixedGlState(scene_.Converted().ColorTone, scene_.Converted().Wireframe != 0);
+    SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
-    loop_.Run(*this, scene_.Converted().RenderSpeed);
+    session_.Run(*this);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
     overlay_.reset();
     return 0;  // the context goes before the window
@@ -75,7 +77,7 @@ class HackHost {
   void PumpMessages() {
     for (;;) {
       if (!HandleEvents()) {
-        loop_.Stop();
+        session_.Stop();
         return;
       }
       const bool seen = mapped_ && !obscured_;
@@ -87,22 +89,21 @@ class HackHost {
     pacer_.Started(FramePacer::Clock::now());
   }
   bool DrawFrame(int32_t T) {
+    const std::span<const Viewport> now = session_.Viewports();
+    if (!session_.SeveralViewports() &&
+        (now.empty() || now[0].width != target_.width || now[0].height != target_.height)) {
+      session_.Resize(target_.width, target_.height);
+      OpenGlCalls projection;
+      session_.Project(projection);
+    }
     HackGl<HackHost> gl(*this);
-    if (target_.viewports.size() > 1) {
-      return purunimo::DrawFrame(gl, scene_.TheSurface(), T, target_.viewports, scene_.Ahead());
-    }
-    if (projectedWidth_ != target_.width || projectedHeight_ != target_.height) {
-      projectedWidth_ = target_.width;
-      projectedHeight_ = target_.height;
-      SetViewportAndProjection(projectedWidth_, projectedHeight_);
-    }
-    return scene_.Draw(gl, T);
+    return session_.Draw(gl, T);
   }
 
   // glDraw's message point, inside a frame: the input only, no waiting.
   bool MessagePoint() {
-    if (!HandleEvents()) loop_.Stop();
-    return loop_.Running;
+    if (!HandleEvents()) session_.Stop();
+    return session_.Running();
   }
 
   void Swap(long long triangles) {
@@ -181,12 +182,10 @@ class HackHost {
   Display* display_;
   XTarget& target_;
   const HackOptions& options_;
-  SaverScene scene_;
-  FrameLoop loop_;
+  SaverSession session_;
   FramePacer pacer_;
   bool mapped_, obscured_ = false;
   std::unique_ptr<FpsOverlay> overlay_;
-  int projectedWidth_ = -1, projectedHeight_ = -1;
   bool windowGone_ = false;
 };
 
