@@ -121,10 +121,11 @@ def idle_daemon(session):
     hack = os.path.realpath(session.args.hack)
     daemon = session.start("xautolock", ["xautolock", "-time", "10", "-locker",
                                          f"{hack} --fullscreen --tone 0"])
-    time.sleep(0.5)
-    session.run(["xautolock", "-locknow"])
     # Other cases may run the same program beside this one: only what xautolock started counts.
     started = lambda: [pid for pid in processes_of(hack) if descends_from(pid, daemon.proc.pid)]
+    # -locknow finds nothing until xautolock has announced itself on the display.
+    wait_for("xautolock", lambda: session.run(["xautolock", "-locknow"]).returncode == 0,
+             START_BOUND, interval=0.2)
     wait_for("the hack started by xautolock", started, START_BOUND)
 
     # Frames drawn, not only the window's background: a key before the first frame waits
