@@ -23,8 +23,9 @@ endif()
 
 # The Linux programs hardened as Debian builds its packages: the stack protector, libc's
 # fortified calls (which need the optimisation), full RELRO with immediate binding, and
-# position-independent executables. Not in the sanitize build, whose ASan replaces them.
-if(NOT WIN32 AND NOT PURUNIMO_SANITIZE)
+# position-independent executables. Not in the sanitize build, whose ASan replaces them, nor
+# in the Windows and browser builds, which have their own.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PURUNIMO_SANITIZE)
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   add_link_options(-Wl,-z,relro,-z,now)
