@@ -165,7 +165,7 @@ int Usage() {
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
-               "       focus HWND | ui-fonts |\n"
+               "       focus HWND | ui-fonts | load PATH |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -216,6 +216,9 @@ int main() {
     result = PrintFocus(HandleFrom(argv[2]));
   } else if (command == L"children" && argc == 3) {
     EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
+  } else if (command == L"load" && argc == 3) {
+    // A library by its path, as a program that imports it would load it.
+    std::printf("loaded=%d\n", LoadLibraryW(argv[2]) ? 1 : 0);
   } else if (command == L"watch" && argc >= 3) {
     result = Watch(argc - 2, argv + 2);
   } else {

@@ -20,6 +20,7 @@ import cases_start  # noqa: E402,F401
 import cases_dpi  # noqa: E402,F401
 import cases_install  # noqa: E402,F401
 import cases_prefix  # noqa: E402,F401
+import cases_loading  # noqa: E402,F401
 from harness import Session  # noqa: E402
 from registry import CASES, run_case  # noqa: E402
 
@@ -36,6 +37,7 @@ def main():
     parser.add_argument("--host", help="the preview host helper")
     parser.add_argument("--other-host", help="the preview host built for the other bitness")
     parser.add_argument("--probe", help="the platform state probe")
+    parser.add_argument("--marker-dll", help="a library that marks its loading (loading cases)")
     parser.add_argument("--base-prefix", help="the Wine prefix each run copies")
     parser.add_argument("--work", help="folder for the runs' files")
     parser.add_argument("--installer", help="the installer (install cases)")
@@ -51,7 +53,8 @@ def main():
     for name in ("scr", "host", "probe", "base_prefix", "work"):
         if not getattr(args, name):
             parser.error(f"--{name.replace('_', '-')} is required")
-    for path in (args.scr, args.host, args.other_host, args.probe, args.installer, args.probe32):
+    for path in (args.scr, args.host, args.other_host, args.probe, args.installer, args.probe32,
+                 args.marker_dll):
         if path and not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1
