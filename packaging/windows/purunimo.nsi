@@ -5,6 +5,8 @@ Unicode true
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; No build-time file dates in the installer: the same programs give the same installer.
+SetDateSave off
 
 !ifndef VERSION | SCR32 | SCR64 | OUTFILE | ASSETS
   !error "build this script with packaging/windows/make-installer"
