@@ -160,6 +160,28 @@ int UiFonts() {
   return 0;
 }
 
+// Planted as the system's control.exe by the installer cases: writes the command line it
+// was started with to "<its own path>.args" (UTF-16) and ends.
+bool RecordedAsControlPanel() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring self(path, length);
+  const std::wstring name = L"\\control.exe";
+  if (self.size() < name.size() ||
+      _wcsicmp(self.c_str() + self.size() - name.size(), name.c_str()) != 0) {
+    return false;
+  }
+  HANDLE file = CreateFileW((self + L".args").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    const wchar_t* line = GetCommandLineW();
+    DWORD written = 0;
+    WriteFile(file, line, DWORD(std::wcslen(line) * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+  }
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
@@ -175,6 +197,7 @@ int Usage() {
 
 int main() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  if (RecordedAsControlPanel()) return 0;
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv == nullptr || argc < 2) return Usage();
