@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "dialog/credits.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 namespace {
@@ -44,7 +45,7 @@ constexpr ControlEntry PanelImage(ControlId id, std::string_view name, int16_t i
 }
 
 constexpr ControlEntry PanelBar(ControlId id, std::string_view name, int16_t index, Rect twips,
-                                Rect pixels, int16_t minimum, int16_t maximum) {
+                                Rect pixels, SettingRange range) {
   return {.id = id,
           .name = name,
           .index = index,
@@ -52,8 +53,8 @@ constexpr ControlEntry PanelBar(ControlId id, std::string_view name, int16_t ind
           .parent = PicB,
           .twips = twips,
           .pixels = pixels,
-          .minimum = minimum,
-          .maximum = maximum};
+          .minimum = range.minimum,
+          .maximum = range.maximum};
 }
 
 constexpr auto kRight = TextAlign::Right;
@@ -140,7 +141,8 @@ const std::array<ControlEntry, kControlCount> kControls = {{
     PanelLabel(LblColor2, "lbl_Color", 2, {3240, 240, 195, 195}, {216, 16, 13, 13}, "青"),
 
     PanelLabel(Lbl5, "lbl", 5, {660, 660, 885, 195}, {44, 44, 59, 13}, "ｸﾞﾘｯﾄﾞｻｲｽﾞ", kRight),
-    PanelBar(HSGridSize, "HS_GridSize", -1, {1680, 600, 1635, 255}, {112, 40, 109, 17}, 5, 40),
+    PanelBar(HSGridSize, "HS_GridSize", -1, {1680, 600, 1635, 255}, {112, 40, 109, 17},
+             kGridSizeRange),
     PanelLabel(LblGridSize, "lbl_GridSize", -1, {3420, 660, 210, 195}, {228, 44, 14, 13},
                kValuePlaceholder),
 
@@ -151,7 +153,8 @@ const std::array<ControlEntry, kControlCount> kControls = {{
     PanelLabel(Lbl2, "lbl", 2, {1680, 1320, 375, 195}, {112, 88, 25, 13}, "遅い"),
     PanelLabel(Lbl3, "lbl", 3, {2940, 1320, 375, 195}, {196, 88, 25, 13}, "速い"),
     PanelLabel(Lbl0, "lbl", 0, {420, 1620, 1080, 195}, {28, 108, 72, 13}, "ﾚﾝﾀﾞﾘﾝｸﾞ速度", kRight),
-    PanelBar(HSFast, "HS_Fast", -1, {1680, 1560, 1635, 255}, {112, 104, 109, 17}, 10, 300),
+    PanelBar(HSFast, "HS_Fast", -1, {1680, 1560, 1635, 255}, {112, 104, 109, 17},
+             kRenderSpeedRange),
     PanelLabel(LblFast, "lbl_Fast", -1, {3420, 1620, 210, 195}, {228, 108, 14, 13},
                kValuePlaceholder),
 
@@ -161,9 +164,12 @@ const std::array<ControlEntry, kControlCount> kControls = {{
     PanelLabel(Lbl7, "lbl", 7, {1500, 2220, 105, 195}, {100, 148, 7, 13}, "1", kRight),
     PanelLabel(Lbl8, "lbl", 8, {1500, 2580, 105, 195}, {100, 172, 7, 13}, "2", kRight),
     PanelLabel(Lbl10, "lbl", 10, {1500, 2940, 105, 195}, {100, 196, 7, 13}, "3", kRight),
-    PanelBar(HSRadius0, "HS_Radius", 0, {1680, 2160, 1635, 255}, {112, 144, 109, 17}, 10, 50),
-    PanelBar(HSRadius1, "HS_Radius", 1, {1680, 2520, 1635, 255}, {112, 168, 109, 17}, 10, 50),
-    PanelBar(HSRadius2, "HS_Radius", 2, {1680, 2880, 1635, 255}, {112, 192, 109, 17}, 10, 50),
+    PanelBar(HSRadius0, "HS_Radius", 0, {1680, 2160, 1635, 255}, {112, 144, 109, 17},
+             kLumpSizeRange),
+    PanelBar(HSRadius1, "HS_Radius", 1, {1680, 2520, 1635, 255}, {112, 168, 109, 17},
+             kLumpSizeRange),
+    PanelBar(HSRadius2, "HS_Radius", 2, {1680, 2880, 1635, 255}, {112, 192, 109, 17},
+             kLumpSizeRange),
     PanelLabel(LblRadius0, "lbl_Radius", 0, {3420, 2220, 210, 195}, {228, 148, 14, 13},
                kValuePlaceholder),
     PanelLabel(LblRadius1, "lbl_Radius", 1, {3420, 2580, 210, 195}, {228, 172, 14, 13},

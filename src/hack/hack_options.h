@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "settings/setting_facts.h"
 #include "settings/settings.h"
 
 namespace purunimo {
@@ -17,7 +18,7 @@ enum class HackTarget { OwnWindow, Root, WindowId };
 
 struct HackOptions {
   // The saver's defaults (as LoadSettings gives them without a file); LumpSize in hundredths.
-  Settings settings{1, 31, 0, 100, {30.0f, 22.0f, 25.0f}};
+  Settings settings = kDefaultSettings;
 
   // The hack's window: its own (of this size), the daemon's (--root) or a given one.
   HackTarget target = HackTarget::OwnWindow;

@@ -3,22 +3,14 @@
 
 #include "render/gl_frame.h"
 #include "render/projection.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 
 void SetFixedGlState(int16_t colorTone, bool wireframeOn) {
-  switch (colorTone) {
-    case 0:
-      glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
-      break;
-    case 1:
-      glClearColor(0.0f, 1.0f, 0.0f, 0.0f);
-      break;
-    case 2:
-      glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
-      break;
-    default:
-      break;  // GL's own black stays
+  // Outside the three tones GL's own black stays.
+  if (const std::optional<ToneRgb> c = ToneBackground(colorTone)) {
+    glClearColor(c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, 0.0f);
   }
   glShadeModel(GL_SMOOTH);
   glClearDepth(1.0);

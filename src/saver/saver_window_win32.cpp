@@ -6,10 +6,11 @@
 
 #include "platform/win32/messages.h"
 #include "platform/win32/text.h"
-#include "saver/float_traps_win32.h"
 #include "render/frame_drawer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
+#include "saver/float_traps_win32.h"
+#include "settings/setting_facts.h"
 #include "settings/settings.h"
 #include "startup/start_mode.h"
 #include "startup/system_calls_win32.h"
@@ -20,17 +21,9 @@ namespace {
 // Posted to start the loop once Load has finished, so the loop never runs inside Load.
 constexpr UINT kActivateMessage = WM_APP + 1;
 
-COLORREF ToneBackground(int16_t tone) {
-  switch (tone) {
-    case 0:
-      return RGB(255, 0, 0);
-    case 1:
-      return RGB(0, 255, 0);
-    case 2:
-      return RGB(0, 0, 255);
-    default:
-      return RGB(128, 128, 128);
-  }
+COLORREF WindowBackground(int16_t tone) {
+  const ToneRgb c = ToneBackground(tone).value_or(kNoToneWindowColour);
+  return RGB(c.r, c.g, c.b);
 }
 
 }  // namespace
@@ -65,7 +58,7 @@ void SaverWindow::OnLoad() {
   loading_ = true;
   Settings& settings = TheSettings();
   LayOut();
-  SetBackColor(ToneBackground(settings.ColorTone));
+  SetBackColor(WindowBackground(settings.ColorTone));
   for (float& size : settings.LumpSize) size = size / 100.0f;
   surface_->LoadTables();
   dc_ = GetDC(Handle());

@@ -8,6 +8,7 @@
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
 #include "settings/profile_backend.h"
+#include "settings/setting_facts.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_number.h"
 #include "settings/shift_jis.h"
@@ -98,13 +99,13 @@ void LoadSettings() { LoadSettings(TheSettings(), SettingsPath()); }
 
 void LoadSettings(Settings& settings, const fs::path& file) {
   namespace k = settings_keys;
-  LoadField<int16_t>(k::kColorTone, file, 1, settings.ColorTone, ParseSettingInt16);
-  LoadField<int16_t>(k::kGridSize, file, 31, settings.GridSize, ParseSettingInt16);
-  LoadField<int16_t>(k::kWireframe, file, 0, settings.Wireframe, ParseSettingInt16);
-  LoadField<int16_t>(k::kRenderSpeed, file, 100, settings.RenderSpeed, ParseSettingInt16);
-  const float defaults[3] = {30.0f, 22.0f, 25.0f};
+  constexpr const Settings& d = kDefaultSettings;
+  LoadField<int16_t>(k::kColorTone, file, d.ColorTone, settings.ColorTone, ParseSettingInt16);
+  LoadField<int16_t>(k::kGridSize, file, d.GridSize, settings.GridSize, ParseSettingInt16);
+  LoadField<int16_t>(k::kWireframe, file, d.Wireframe, settings.Wireframe, ParseSettingInt16);
+  LoadField<int16_t>(k::kRenderSpeed, file, d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
   for (int i = 0; i < 3; ++i) {
-    LoadField<float>(k::kLumpSize[i], file, defaults[i], settings.LumpSize[i], ParseSettingFloat);
+    LoadField<float>(k::kLumpSize[i], file, d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
   }
 }
 

@@ -29,7 +29,7 @@ bool CrossOne(const EdgeJob& job) {
     job.slot->x = NAN;
     return false;
   }
-  const VertexRgb c = *ToneColour(*p, 0);  // (t, s, s)
+  const VertexRgb c = *VertexToneColour(*p, 0);  // (t, s, s)
   *job.slot = {p->x, p->y, p->z, c.g, c.r};
   return true;
 }

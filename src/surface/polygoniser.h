@@ -30,7 +30,8 @@ inline std::optional<Point3> Surface::InterpolateEdge(const Point3& pos1, const 
 template <VertexSink S>
 void Surface::VertexColour(const Point3& p, S& sink) const {
   // No colour for other tones: the surface keeps GL's initial white.
-  if (const std::optional<VertexRgb> c = ToneColour(p, ColorTone)) sink.Colour(c->r, c->g, c->b);
+  if (const std::optional<VertexRgb> c = VertexToneColour(p, ColorTone))
+    sink.Colour(c->r, c->g, c->b);
 }
 
 template <VertexSink S>

@@ -15,7 +15,7 @@ struct VertexRgb {
 };
 
 // Nothing for a tone other than 0, 1 and 2: no colour is set.
-inline std::optional<VertexRgb> ToneColour(const Point3& p, int16_t tone) {
+inline std::optional<VertexRgb> VertexToneColour(const Point3& p, int16_t tone) {
   const double x = p.x, y = p.y, z = p.z;
   const float s = static_cast<float>(std::sqrt(x * x + y * y + z * z));
   const float t = static_cast<float>(static_cast<double>(s) + 0.1);

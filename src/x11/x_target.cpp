@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "settings/setting_facts.h"
 #include "x11/x_errors.h"
 
 namespace purunimo {
@@ -15,17 +16,9 @@ std::string Hex(unsigned long id) {
   return text;
 }
 
-unsigned long ToneColour(int16_t tone) {
-  switch (tone) {
-    case 0:
-      return 0xFF0000;
-    case 1:
-      return 0x00FF00;
-    case 2:
-      return 0x0000FF;
-    default:
-      return 0x808080;
-  }
+unsigned long WindowBackground(int16_t tone) {
+  const ToneRgb c = ToneBackground(tone).value_or(kNoToneWindowColour);
+  return (static_cast<unsigned long>(c.r) << 16) | (c.g << 8) | c.b;
 }
 
 // A given window: its size and its own visual, which must support GL.
@@ -71,7 +64,7 @@ bool MakeOwnWindow(Display* display, const HackOptions& options, XTarget& target
   const Window root = RootWindow(display, screen);
   XSetWindowAttributes set = {};
   set.colormap = XCreateColormap(display, root, target.visual->visual, AllocNone);
-  set.background_pixel = ToneColour(options.settings.ColorTone);
+  set.background_pixel = WindowBackground(options.settings.ColorTone);
   set.border_pixel = 0;
   set.event_mask = StructureNotifyMask | KeyPressMask;
   target.window = XCreateWindow(display, root, 0, 0, options.width, options.height, 0,
