@@ -13,6 +13,7 @@
 #include "platform/win32/system_library.h"
 #include "saver/saver_window_win32.h"
 #include "saver_recording.h"
+#include "settings/setting_facts.h"
 #include "settings/settings.h"
 
 namespace purunimo::testing {
@@ -91,13 +92,9 @@ TEST_F(SystemGl, AMissingLibraryOrFunctionLeavesOnlyTheBackground) {
     EXPECT_EQ(viewport[0], 7);
     EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_FALSE);
 
-    Settings settings;
+    Settings settings = kDefaultSettings;
     settings.ColorTone = 2;
     settings.GridSize = 8;
-    settings.RenderSpeed = 100;
-    settings.LumpSize[0] = 30;
-    settings.LumpSize[1] = 22;
-    settings.LumpSize[2] = 25;
     RecordingSystem system;
     bool glAlive = true;
     int32_t time = 0;
