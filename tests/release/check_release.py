@@ -14,6 +14,7 @@
 """
 import argparse
 import binascii
+import calendar
 import io
 import os
 import secrets
@@ -190,11 +191,11 @@ def leaks(name, data, marker, start, end, forms):
 
 
 def zip_times(path, epoch):
-    wanted = time.gmtime(epoch)[:6]
-    wanted = (wanted[0], wanted[1], wanted[2], wanted[3], wanted[4], wanted[5] // 2 * 2)
+    """Entries not dated at epoch (zip keeps local times in steps of two seconds)."""
     with zipfile.ZipFile(path) as z:
-        return [f"{os.path.basename(path)}:{i.filename} is dated {i.date_time}, not {wanted}"
-                for i in z.infolist() if i.date_time != wanted]
+        return [f"{os.path.basename(path)}:{i.filename} is dated {i.date_time}, not "
+                f"{time.gmtime(epoch)[:6]}" for i in z.infolist()
+                if abs(calendar.timegm(i.date_time + (0, 0, 0)) - epoch) > 1]
 
 
 def differences(ours, theirs):
@@ -249,7 +250,10 @@ def reproducible(args):
             problems += leaks(part, data, marker, start, end, forms)
         if name.endswith(".zip"):
             problems += zip_times(path, epoch)
-    problems += differences(dist, theirs)
+    different = differences(dist, theirs)
+    if different:
+        problems += different + ["(the release from the build trees: are they built from "
+                                 "these sources?)"]
     check(not problems, "the release is not reproducible:\n  " + "\n  ".join(problems))
     print(f"built in {end - start:.0f} s under {copy}; no build path or build time in "
           f"{sorted(os.listdir(dist))}, each the same as the build trees' release")

@@ -1,7 +1,9 @@
 // OpenGL and GLU from the system folder. The program calls gl*, glu* and wgl* as declared
 // in the GL headers; system_gl.cpp supplies those imports itself and points them at the
 // system's libraries the first time any of them is called, so no import of the program
-// names a library that Windows would first look for beside the program.
+// names a library that Windows would first look for beside the program. A GL function the
+// program starts to call is one line in system_gl.cpp's table: until then the Windows link
+// fails on its __imp_ name.
 #pragma once
 
 #include <windows.h>
