@@ -167,11 +167,9 @@ def clock_forms(start, end):
     """Texts in which a compiler or packer would write a time between start and end."""
     forms = set()
     for t in range(int(start) - 60, int(end) + 61, 60):
-        moment = time.gmtime(t)
-        local = time.localtime(t)
-        for m in (moment, local):
-            forms |= {time.strftime("%b %e %Y", m), time.strftime("%Y-%m-%d %H:%M", m),
-                      time.strftime("%H:%M:%S", m)[:5] + ":"}
+        for m in (time.gmtime(t), time.localtime(t)):
+            # __DATE__, an ISO time, and __TIME__ to the minute
+            forms |= {time.strftime(f, m) for f in ("%b %e %Y", "%Y-%m-%d %H:%M", "%H:%M:")}
     return forms
 
 
