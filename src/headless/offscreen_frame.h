@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "headless/rgb_image.h"
 #include "settings/settings.h"
 
 namespace purunimo {
-
-struct RgbImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // r, g, b per pixel; row 0 is the top row
-};
 
 class OffscreenFrames {
  public:
@@ -29,6 +25,8 @@ class OffscreenFrames {
 
   // The frame at animation time T.
   RgbImage Render(int32_t T);
+  // The time of the frame after T, one speed step on, as the saver's loop steps it.
+  int32_t NextTime(int32_t T) const;
 
   struct State;
 

@@ -75,6 +75,9 @@ TEST_F(SystemGl, AMissingLibraryOrFunctionLeavesOnlyTheBackground) {
   const HMODULE openGl = LoadSystemLibrary(L"opengl32.dll");
   const HMODULE glu = LoadSystemLibrary(L"glu32.dll");
   ASSERT_TRUE(openGl && glu);
+  // The system's own answer, whatever the entry points are bound to.
+  const auto currentContext = LibraryFunction<HGLRC(WINAPI*)()>(openGl, "wglGetCurrentContext");
+  ASSERT_TRUE(currentContext);
   struct Case {
     const char* name;
     HMODULE openGl, glu;
@@ -96,15 +99,15 @@ TEST_F(SystemGl, AMissingLibraryOrFunctionLeavesOnlyTheBackground) {
     settings.ColorTone = 2;
     settings.GridSize = 8;
     RecordingSystem system;
-    bool glAlive = true;
+    HGLRC context = reinterpret_cast<HGLRC>(1);  // not yet asked
     int32_t time = 0;
     COLORREF back = 0;
     WithSaver(settings, system, [&](SaverWindow& saver) {
-      glAlive = saver.GlAlive();
+      context = currentContext();
       time = saver.Loop().TimeCounter;
       back = saver.BackColor();
     });
-    EXPECT_FALSE(glAlive);
+    EXPECT_EQ(context, nullptr);  // no rendering context while the frames run
     for (const std::string& call : system.calls) EXPECT_NE(call, "ChoosePixelFormat");
     EXPECT_GT(time, 0);  // the loop ran and the saver ended on its key as always
     EXPECT_EQ(back, RGB(0, 0, 255));

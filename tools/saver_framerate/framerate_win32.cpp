@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/win32/messages.h"
+#include "platform/win32/system_calls_win32.h"
 #include "render/frame_drawer.h"
-#include "saver/gl_context_win32.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "startup/system_calls_win32.h"
+#include "render/saver_session.h"
+#include "saver/gl_context_win32.h"
+#include "settings/setting_facts.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -56,12 +58,14 @@ HWND MakeWindow() {
 
 int32_t TimeOf(int frame) { return (frame + 1) * 100; }
 
-// One frame of the saver's own sequence, timed to the end of its rendering; `ahead` as
-// the saver draws (next frame prepared while GL renders).
-double SaverFrame(HDC dc, Surface& surface, int frame, FrameAhead* ahead) {
+// One frame of the saver's own sequence, timed to the end of its rendering: drawn by a
+// session as the saver draws (next frame prepared while GL renders), or straight from the
+// surface, computing and drawing in turns.
+template <class Draw>
+double TimedFrame(HDC dc, Draw draw) {
   OpenGlFrame gl{[] { return ProcessPendingMessages(); }, [dc] { SwapBuffers(dc); }};
   const double start = Now();
-  DrawFrame(gl, surface, TimeOf(frame), ahead);
+  draw(gl);
   glFinish();
   return Now() - start;
 }
@@ -96,10 +100,19 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::unique_ptr<Surface> MakeSurface(int n) {
+// The settings' defaults on a lattice of n cells per axis.
+Settings Defaults(int n) {
+  Settings settings = kDefaultSettings;
+  settings.GridSize = int16_t(n);
+  return settings;
+}
+
+// A surface loaded as the saver session loads it from these settings.
+std::unique_ptr<Surface> MakeSurface(const Settings& settings) {
   auto surface = Surface::Create();
   surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, 1, n);
+  surface->SetUp(settings.LumpSize[0] / 100.0f, settings.LumpSize[1] / 100.0f,
+                 settings.LumpSize[2] / 100.0f, settings.ColorTone, settings.GridSize);
   surface->InitGrid();
   return surface;
 }
@@ -113,10 +126,12 @@ int Run(int n, int frames) {
     std::fprintf(stderr, "no GL context\n");
     return 1;
   }
-  SetFixedGlState(1, false);
+  const Settings settings = Defaults(n);
+  SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
   SetViewportAndProjection(kWidth, kHeight);
-  auto surface = MakeSurface(n);
-  auto inTurnsSurface = MakeSurface(n);
+  auto surface = MakeSurface(settings);
+  auto inTurnsSurface = MakeSurface(settings);
+  SaverSession session = SaverSession::Loaded(settings);
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;
@@ -133,12 +148,12 @@ int Run(int n, int frames) {
 
   // The three kinds take turns frame by frame, so a busy neighbour slows them alike; the
   // median frame time of each kind is its figure.
-  FrameAhead ahead(100);
   std::vector<double> saver, inTurns, replay;
   for (int round = 0; round < 3; ++round) {
     for (int f = 0; f < frames; ++f) {
-      saver.push_back(SaverFrame(dc, *surface, f, &ahead));
-      inTurns.push_back(SaverFrame(dc, *inTurnsSurface, f, nullptr));
+      saver.push_back(TimedFrame(dc, [&](auto& gl) { session.Draw(gl, TimeOf(f)); }));
+      inTurns.push_back(
+          TimedFrame(dc, [&](auto& gl) { DrawFrame(gl, *inTurnsSurface, TimeOf(f)); }));
       replay.push_back(ReplayFrame(dc, streams[size_t(f)], f));
     }
   }

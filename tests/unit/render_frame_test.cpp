@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "render/frame_drawer.h"
+#include "render/frame_loop.h"
 #include "surface/surface.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
@@ -60,11 +63,27 @@ struct StreamSink {
 };
 
 std::unique_ptr<Surface> MakeSurface(int16_t tone, int32_t grid) {
-  auto surface = Surface::Create();
-  surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, tone, grid);
-  surface->InitGrid();
-  return surface;
+  return support::LoadedSurface(grid, 0.30f, 0.22f, 0.25f, tone);
+}
+
+// The view for T and the batch around the surface's stream, as every viewport draws them.
+void AppendBatch(std::vector<Call>& calls, int32_t T, const std::vector<Call>& stream) {
+  const ViewRotation view = ViewAngles(T);
+  const std::vector<Call> head = {
+      {"LoadIdentity", {}},
+      {"Translate", {0.0f, 0.0f, -2.5f}},
+      {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
+      {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
+      {"BeginTriangles", {}},
+  };
+  calls.insert(calls.end(), head.begin(), head.end());
+  calls.insert(calls.end(), stream.begin(), stream.end());
+  calls.push_back({"End", {}});
+}
+
+// What every frame ends with once the batches are sent.
+void AppendFinish(std::vector<Call>& calls) {
+  calls.insert(calls.end(), {{"Flush", {}}, {"MessagePoint", {}}, {"Swap", {}}});
 }
 
 struct FrameCase {
@@ -87,20 +106,9 @@ TEST(SaverFrame, CallSequenceWrapsTheSurfaceStream) {
     reference->PolygonisingPass(stream);
     ASSERT_FALSE(stream.calls.empty());
 
-    const ViewRotation view = ViewAngles(c.T);
-    std::vector<Call> expected = {
-        {"Clear", {}},
-        {"LoadIdentity", {}},
-        {"Translate", {0.0f, 0.0f, -2.5f}},
-        {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
-        {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
-        {"BeginTriangles", {}},
-    };
-    expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
-    expected.push_back({"End", {}});
-    expected.push_back({"Flush", {}});
-    expected.push_back({"MessagePoint", {}});
-    expected.push_back({"Swap", {}});
+    std::vector<Call> expected = {{"Clear", {}}};
+    AppendBatch(expected, c.T, stream.calls);
+    AppendFinish(expected);
     EXPECT_EQ(gl.calls, expected);
   }
 }
@@ -117,10 +125,10 @@ TEST(SaverFrame, RotationAnglesFollowTheTime) {
 
 TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   auto surface = MakeSurface(1, 5);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, 100, &ahead));
+  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));  // nothing is computed for a frame that will not come
@@ -137,13 +145,13 @@ TEST(SaverFrame, FramePreparedAheadDrawsTheSameFrames) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " start " << c.start);
     auto plain = MakeSurface(2, 16);
     auto piped = MakeSurface(2, 16);
-    FrameAhead ahead(c.speed);
+    FrameAhead ahead;
     int32_t t = c.start;
     for (int frame = 0; frame < 4; ++frame) {
       t = AdvanceTime(t, c.speed);
       RecordingGl expected, actual;
       ASSERT_TRUE(DrawFrame(expected, *plain, t));
-      ASSERT_TRUE(DrawFrame(actual, *piped, t, &ahead));
+      ASSERT_TRUE(DrawFrame(actual, *piped, {t, AdvanceTime(t, c.speed)}, ahead));
       EXPECT_EQ(actual.calls, expected.calls) << "frame " << frame;
       EXPECT_TRUE(ahead.Holds(AdvanceTime(t, c.speed)));
     }
@@ -154,11 +162,11 @@ TEST(SaverFrame, FrameAheadForAnotherTimeIsNotUsed) {
   // Should the time not be the expected next one, the frame works out its own triangles.
   auto plain = MakeSurface(0, 12);
   auto piped = MakeSurface(0, 12);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl warmUp, expected, actual;
-  DrawFrame(warmUp, *piped, 100, &ahead);  // prepares 200
+  DrawFrame(warmUp, *piped, {100, 200}, ahead);  // prepares 200
   DrawFrame(expected, *plain, 5000);
-  DrawFrame(actual, *piped, 5000, &ahead);
+  DrawFrame(actual, *piped, {5000, 5100}, ahead);
   EXPECT_EQ(actual.calls, expected.calls);
 }
 
@@ -184,7 +192,8 @@ TEST(SaverFrame, ProjectionOnActivation) {
       {{0, 0, 1024, 768},
        {{"Viewport", {0, 0, 1024, 768}}, {"Perspective", {45.0, 1024.0 / 768.0, 1.0, 100.0}}}},
       {{0, 0, 768, 1366},
-       {{"Viewport", {0, 0, 768, 1366}}, {"Perspective", {45.0, 768.0 / 1366.0, 1.0, 100.0}}}},
+       {{"Viewport", {0, 0, 768, 1366}},
+        {"Perspective", {FieldOfViewY(768, 1366), 768.0 / 1366.0, 1.0, 100.0}}}},
       {{0, 0, 640, 0}, {{"Viewport", {0, 0, 640, 1}}, {"Perspective", {45.0, 640.0, 1.0, 100.0}}}},
   };
   for (const Case& c : cases) {
@@ -194,42 +203,63 @@ TEST(SaverFrame, ProjectionOnActivation) {
   }
 }
 
+TEST(SaverFrame, PortraitAreasSeeFortyFiveDegreesAcross) {
+  // Landscape and square areas keep exactly 45 degrees vertically (the golden streams and
+  // the recorded projections depend on it); a portrait area's width sees 45 degrees.
+  struct Case {
+    int width, height;
+    double fovY;
+  };
+  const Case cases[] = {
+      {1024, 768, 45.0},
+      {1920, 1080, 45.0},
+      {600, 600, 45.0},
+      {640, 1, 45.0},
+      {0, 0, 45.0},  // no area: nothing to widen for
+      {768, 1024, 57.82240163683314},
+      {480, 640, 57.82240163683314},
+      {1080, 1920, 72.73435141004902},
+      {600, 601, 45.067507238889945},
+  };
+  const double pi = std::acos(-1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const double fovY = FieldOfViewY(c.width, c.height);
+    if (c.fovY == 45.0) {
+      EXPECT_EQ(fovY, 45.0);
+    } else {
+      EXPECT_NEAR(fovY, c.fovY, 1e-12);
+      const double across =
+          2.0 * std::atan(std::tan(fovY / 2.0 * pi / 180.0) * c.width / c.height) * 180.0 / pi;
+      EXPECT_NEAR(across, 45.0, 1e-12);
+    }
+  }
+}
+
 TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
   // Mixed sizes and a portrait monitor; two frames in a row, each its own swap.
   const std::vector<Viewport> monitors = {
       {1080, 240, 2560, 1440}, {0, 0, 1080, 1920}, {3640, 900, 1280, 1024}};
   auto drawn = MakeSurface(1, 16);
   auto reference = MakeSurface(1, 16);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   for (int32_t T : {100, 200}) {
     SCOPED_TRACE(testing::Message() << "T " << T);
     RecordingGl gl;
-    ASSERT_TRUE(DrawFrame(gl, *drawn, T, monitors, ahead));
+    ASSERT_TRUE(DrawFrame(gl, *drawn, {T, T + 100}, monitors, ahead));
 
     reference->ComputeFrame(T);
     StreamSink stream;
     reference->PolygonisingPass(stream);
     ASSERT_FALSE(stream.calls.empty());
-    const ViewRotation view = ViewAngles(T);
     std::vector<Call> expected = {{"Clear", {}}};
     for (const Viewport& m : monitors) {
       const double aspect = double(m.width) / double(m.height);
-      const std::vector<Call> head = {
-          {"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}},
-          {"Perspective", {45.0, aspect, 1.0, 100.0}},
-          {"LoadIdentity", {}},
-          {"Translate", {0.0f, 0.0f, -2.5f}},
-          {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
-          {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
-          {"BeginTriangles", {}},
-      };
-      expected.insert(expected.end(), head.begin(), head.end());
-      expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
-      expected.push_back({"End", {}});
+      expected.push_back({"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}});
+      expected.push_back({"Perspective", {FieldOfViewY(m.width, m.height), aspect, 1.0, 100.0}});
+      AppendBatch(expected, T, stream.calls);
     }
-    expected.push_back({"Flush", {}});
-    expected.push_back({"MessagePoint", {}});
-    expected.push_back({"Swap", {}});
+    AppendFinish(expected);
     EXPECT_EQ(gl.calls, expected);
   }
 }
@@ -239,11 +269,11 @@ TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
   const std::vector<Viewport> one = {{0, 0, 1024, 768}};
   auto plain = MakeSurface(0, 12);
   auto monitors = MakeSurface(0, 12);
-  FrameAhead plainAhead(100), monitorsAhead(100);
+  FrameAhead plainAhead, monitorsAhead;
   for (int32_t T : {100, 200}) {
     RecordingGl expected, actual;
-    ASSERT_TRUE(DrawFrame(expected, *plain, T, &plainAhead));
-    ASSERT_TRUE(DrawFrame(actual, *monitors, T, one, monitorsAhead));
+    ASSERT_TRUE(DrawFrame(expected, *plain, {T, T + 100}, plainAhead));
+    ASSERT_TRUE(DrawFrame(actual, *monitors, {T, T + 100}, one, monitorsAhead));
     EXPECT_EQ(actual.calls, expected.calls) << "T " << T;
   }
 }
@@ -251,10 +281,10 @@ TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
 TEST(SaverFrame, MonitorsEndedAtTheMessagePointDoNotSwap) {
   const std::vector<Viewport> two = {{0, 0, 800, 600}, {800, 0, 0, 0}};
   auto surface = MakeSurface(1, 5);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, 100, two, ahead));
+  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, two, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));
