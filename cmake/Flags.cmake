@@ -20,3 +20,13 @@ if(PURUNIMO_SANITIZE)
   add_compile_options(${sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g)
   add_link_options(${sanitizers})
 endif()
+
+# WebAssembly: -msimd128 vectorises the surface's generic vector code (the x86 builtins are
+# kept for x86). Programs run under node get the host's files (tests read and write real
+# files), a growing heap, their exit status, and a synchronous start, since emscripten
+# 3.1.6 fetches a separate .wasm through node's fetch(), which takes no file paths.
+if(EMSCRIPTEN)
+  add_compile_options(-msimd128)
+  set(PURUNIMO_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      -sWASM_ASYNC_COMPILATION=0)
+endif()
