@@ -25,8 +25,10 @@ endif()
 # kept for x86). Programs run under node get the host's files (tests read and write real
 # files), a growing heap, their exit status, and a synchronous start, since emscripten
 # 3.1.6 fetches a separate .wasm through node's fetch(), which takes no file paths.
+# The source folder is left out of the assertions' file names, so that the page's module is
+# the same wherever the sources lie.
 if(EMSCRIPTEN)
-  add_compile_options(-msimd128)
+  add_compile_options(-msimd128 -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
   set(PURUNIMO_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
       -sWASM_ASYNC_COMPILATION=0)
 endif()

@@ -90,15 +90,14 @@
       inputs[fact.name] = box;
     } else {
       const label = document.createElement('label');
+      label.className = 'bar';
       label.title = fact.help;
       const slider = document.createElement('input');
       Object.assign(slider, { type: 'range', name: fact.name, min: fact.minimum,
                               max: fact.maximum, step: 1 });
       const output = document.createElement('output');
-      const ends = document.createElement('span');
-      ends.className = 'ends';
-      ends.textContent = fact.lowLabel ? ` (${fact.lowLabel} to ${fact.highLabel})` : '';
-      label.append(`${fact.label} `, slider, ' ', output, ends);
+      const end = (text) => Object.assign(document.createElement('span'), { className: 'end', textContent: text });
+      label.append(end(fact.label), end(fact.lowLabel), slider, end(fact.highLabel), output);
       form.append(label);
       inputs[fact.name] = slider;
       outputs[fact.name] = output;
