@@ -25,6 +25,7 @@ const cases = {
   storage_keeps_settings: storage,
   animation_paced_and_stopped_while_hidden: animation,
   saver_mode_ends_on_key_or_button: saverMode,
+  opens_from_a_folder: fromFolder,
   webgl_missing: webglMissing,
 };
 
@@ -254,6 +255,16 @@ async function saverMode({ url, browser }) {
     s = await state();
     check(s.cursor !== 'none' && s.panel !== 'none', `after saver mode: ${JSON.stringify(s)}`);
   }
+}
+
+// Opened straight from the folder (file://), the page draws what it draws when served.
+async function fromFolder({ url, browser }) {
+  const query = '?tone=0&time=4000&still=1';
+  const local = await h.openPage(browser, `file://${path.join(page, 'index.html')}${query}`);
+  const served = await h.openPage(browser, `${url}${query}`);
+  const { differing } = h.compare(await h.canvasPng(local), await h.canvasPng(served), 0);
+  check(differing === 0, `${differing} pixels differ between the page from the folder and served`);
+  check((await messages(local)).length === 0 && local.errors.length === 0, 'messages or errors');
 }
 
 async function webglMissing({ url, browser }) {

@@ -13,7 +13,13 @@
     messages.append(line);
   };
 
-  const core = await PurunimoModule();
+  let core;
+  try {
+    core = await PurunimoModule();
+  } catch (error) {
+    say(`The saver's WebAssembly module did not load: ${error}`, 'error');
+    return;
+  }
   const facts = core.settingFacts();
   const defaults = Object.fromEntries(facts.map((fact) => [fact.name, fact.defaultValue]));
   const rangeText = (fact) => `a whole number from ${fact.minimum} to ${fact.maximum}`;
