@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "render/frame_ahead.h"
 #include "surface/surface.h"
 #include "surface/tables.h"
 
@@ -303,6 +304,14 @@ void BM_Frame_Engine(benchmark::State& state) {
   Run(state, false, Ready::Nothing,
       [](Lattice& l, int32_t t, CountingSink& sink) { EngineFrame(l, t, sink); });
 }
+// The saver's own path: the frame prepared ahead into its stream, then that stream sent.
+void BM_Frame_Saver(benchmark::State& state) {
+  purunimo::FrameAhead ahead;
+  Run(state, false, Ready::Nothing, [&ahead](Lattice& l, int32_t t, CountingSink& sink) {
+    ahead.Prepare(*l.surface, t);
+    ahead.Send(sink);
+  });
+}
 void BM_FieldPass_Baseline(benchmark::State& state) {
   Run(state, true, Ready::Lumps,
       [](Lattice& l, int32_t, CountingSink&) { BaselineFieldPass(*l.surface); });
@@ -338,6 +347,7 @@ void Sweep(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame_Baseline)->Apply(Sizes2x2);
 BENCHMARK(BM_Frame_Engine)->Apply(Sizes2x2);
+BENCHMARK(BM_Frame_Saver)->Apply(Sizes2x2);
 BENCHMARK(BM_FieldPass_Baseline)->Apply(Sizes2x2);
 BENCHMARK(BM_FieldPass_Engine)->Apply(Sizes2x2);
 BENCHMARK(BM_Polygonise_Baseline)->Apply(Sizes2x2);

@@ -6,20 +6,23 @@
 
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_scene.h"
+#include "render/saver_session.h"
 
 namespace purunimo {
 
 struct OffscreenFrames::State {
   State(const Settings& settings, int w, int h)
-      : width(w), height(h), buffer(size_t(w) * size_t(h) * 4), scene(settings) {}
+      : width(w),
+        height(h),
+        buffer(size_t(w) * size_t(h) * 4),
+        session(SaverSession::Loaded(settings)) {}
   ~State() {
     if (context) OSMesaDestroyContext(context);
   }
   int width, height;
   std::vector<uint8_t> buffer;  // RGBA, row 0 at the top
   OSMesaContext context = nullptr;
-  SaverScene scene;
+  SaverSession session;
 };
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& settings, int width,
@@ -36,9 +39,11 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& setting
     return nullptr;
   }
   OSMesaPixelStore(OSMESA_Y_UP, 0);
-  SetFixedGlState(groundTone.value_or(state->scene.Converted().ColorTone),
-                  state->scene.Converted().Wireframe != 0);
-  SetViewportAndProjection(width, height);
+  const Settings& converted = state->session.Converted();
+  SetFixedGlState(groundTone.value_or(converted.ColorTone), converted.Wireframe != 0);
+  state->session.Resize(width, height);
+  OpenGlCalls projection;
+  state->session.Project(projection);
   return std::unique_ptr<OffscreenFrames>(new OffscreenFrames(std::move(state)));
 }
 
@@ -46,9 +51,11 @@ OffscreenFrames::OffscreenFrames(std::unique_ptr<State> state) : state_(std::mov
 
 OffscreenFrames::~OffscreenFrames() = default;
 
+int32_t OffscreenFrames::NextTime(int32_t T) const { return state_->session.Next(T); }
+
 RgbImage OffscreenFrames::Render(int32_t T) {
   OpenGlFrame gl{[] { return true; }, [] { glFinish(); }};
-  state_->scene.Draw(gl, T);
+  state_->session.Draw(gl, T);
   RgbImage image{state_->width, state_->height, {}};
   image.pixels.reserve(size_t(image.width) * size_t(image.height) * 3);
   for (size_t i = 0; i < state_->buffer.size(); i += 4) {

@@ -29,6 +29,8 @@ class OffscreenFrames {
 
   // The frame at animation time T.
   RgbImage Render(int32_t T);
+  // The time of the frame after T, one speed step on, as the saver's loop steps it.
+  int32_t NextTime(int32_t T) const;
 
   struct State;
 

@@ -5,7 +5,6 @@
 #include "hack/hack_options.h"
 #include "headless/offscreen_frame.h"
 #include "headless/png_file.h"
-#include "render/frame_loop.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
   int32_t T = options.time;
   const auto frameAt = [&](int) {
     RgbImage image = frames->Render(T);
-    T = AdvanceTime(T, options.settings.RenderSpeed);
+    T = frames->NextTime(T);
     return image;
   };
   const bool written = options.frames == 1 ? WritePng(options.out, frameAt(0), &error)

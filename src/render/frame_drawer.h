@@ -5,9 +5,8 @@
 #include <concepts>
 #include <cstdint>
 #include <span>
-#include <vector>
 
-#include "render/frame_loop.h"
+#include "render/frame_ahead.h"
 #include "render/projection.h"
 #include "surface/surface.h"
 
@@ -27,52 +26,10 @@ concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
   gl.Swap();
 };
 
-// The next frame worked out while the renderer still draws the current one: lump motion,
-// field pass and polygonising pass go into a stream, which the next frame sends inside its
-// batch. The processor and the renderer then work side by side instead of taking turns;
-// the calls that reach the GL are the same as without it.
-class FrameAhead {
- public:
-  explicit FrameAhead(int16_t renderSpeed) : renderSpeed_(renderSpeed) {}
-
-  bool Holds(int32_t T) const { return ready_ && preparedFor_ == T; }
-  int32_t Next(int32_t T) const { return AdvanceTime(T, renderSpeed_); }
-
-  void Prepare(Surface& surface, int32_t T) {
-    surface.ComputeFrame(T);
-    stream_.clear();
-    Recorder recorder{stream_};
-    surface.PolygonisingPass(recorder);
-    ready_ = true;
-    preparedFor_ = T;
-  }
-
-  template <VertexSink S>
-  void Send(S& sink) const {
-    for (const Call& call : stream_) {
-      if (call.colour) {
-        sink.Colour(call.x, call.y, call.z);
-      } else {
-        sink.Vertex(call.x, call.y, call.z);
-      }
-    }
-  }
-
- private:
-  struct Call {
-    float x, y, z;
-    bool colour;
-  };
-  struct Recorder {
-    std::vector<Call>& calls;
-    void Colour(float r, float g, float b) { calls.push_back({r, g, b, true}); }
-    void Vertex(float x, float y, float z) { calls.push_back({x, y, z, false}); }
-  };
-
-  int16_t renderSpeed_;
-  bool ready_ = false;
-  int32_t preparedFor_ = 0;
-  std::vector<Call> stream_;  // keeps its capacity from frame to frame
+// The frame being drawn and the one after it, which is prepared ahead.
+struct FrameTimes {
+  int32_t now = 0;
+  int32_t next = 0;
 };
 
 // The eye 2.5 units in front of the lattice, turned with the animation time.
@@ -86,28 +43,35 @@ void SetViewTransform(G& gl, int32_t T) {
 }
 
 // Draws the frame for animation time T (glDraw). Returns false when the message point
-// ended the saver: then nothing more is drawn and the buffers are not swapped. With
-// `ahead`, the following frame is prepared after the message point, before the swap waits
-// for the renderer.
+// ended the saver: then nothing more is drawn and the buffers are not swapped.
 template <FrameGl G>
-bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) {
+bool DrawFrame(G& gl, Surface& surface, int32_t T) {
   gl.Clear();
   SetViewTransform(gl, T);
-  if (ahead) {
-    if (!ahead->Holds(T)) ahead->Prepare(surface, T);
-  } else {
-    surface.ComputeFrame(T);
-  }
+  surface.ComputeFrame(T);
   gl.BeginTriangles();
-  if (ahead) {
-    ahead->Send(gl);
-  } else {
-    surface.PolygonisingPass(gl);
-  }
+  surface.PolygonisingPass(gl);
   gl.End();
   gl.Flush();
   if (!gl.MessagePoint()) return false;
-  if (ahead) ahead->Prepare(surface, ahead->Next(T));
+  gl.Swap();
+  return true;
+}
+
+// The same frame from the stream prepared ahead (worked out here when it holds another
+// time); the following frame is prepared after the message point, before the swap waits
+// for the renderer.
+template <FrameGl G>
+bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
+  gl.Clear();
+  SetViewTransform(gl, times.now);
+  if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
+  gl.BeginTriangles();
+  ahead.Send(gl);
+  gl.End();
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  ahead.Prepare(surface, times.next);
   gl.Swap();
   return true;
 }
@@ -120,21 +84,21 @@ bool DrawFrame(G& gl, Surface& surface, int32_t T, FrameAhead* ahead = nullptr) 
 // display layout handled there may replace them.
 template <class G>
 requires FrameGl<G> && ProjectionGl<G>
-bool DrawFrame(G& gl, Surface& surface, int32_t T, std::span<const Viewport> viewports,
+bool DrawFrame(G& gl, Surface& surface, FrameTimes times, std::span<const Viewport> viewports,
                FrameAhead& ahead) {
-  if (viewports.size() <= 1) return DrawFrame(gl, surface, T, &ahead);
+  if (viewports.size() <= 1) return DrawFrame(gl, surface, times, ahead);
   gl.Clear();
-  if (!ahead.Holds(T)) ahead.Prepare(surface, T);
+  if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
   for (const Viewport& viewport : viewports) {
     SetProjection(gl, viewport);
-    SetViewTransform(gl, T);
+    SetViewTransform(gl, times.now);
     gl.BeginTriangles();
     ahead.Send(gl);
     gl.End();
   }
   gl.Flush();
   if (!gl.MessagePoint()) return false;
-  ahead.Prepare(surface, ahead.Next(T));
+  ahead.Prepare(surface, times.next);
   gl.Swap();
   return true;
 }

@@ -33,7 +33,7 @@ class FrameLoop {
     looping_ = true;
     Running = true;
     while (Running) {
-      TimeCounter = AdvanceTime(TimeCounter, renderSpeed);
+      Step(renderSpeed);
       host.PumpMessages();
       if (!Running) break;  // ended or closed at the message point: draw nothing more
       if (!host.DrawFrame(TimeCounter)) break;
@@ -41,6 +41,8 @@ class FrameLoop {
     looping_ = false;
   }
 
+  // The time of the next frame, stepped to.
+  int32_t Step(int16_t renderSpeed) { return TimeCounter = AdvanceTime(TimeCounter, renderSpeed); }
   void Stop() { Running = false; }
   bool Looping() const { return looping_; }
 

@@ -2,18 +2,13 @@
 // host and the orderly end of the saver.
 #include "saver/saver_window_win32.h"
 
-#include <utility>
-
 #include "platform/win32/messages.h"
-#include "platform/win32/text.h"
-#include "render/frame_drawer.h"
+#include "platform/win32/system_calls_win32.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
+#include "render/monitor_layout.h"
 #include "saver/float_traps_win32.h"
 #include "settings/setting_facts.h"
-#include "settings/settings.h"
-#include "startup/start_mode.h"
-#include "startup/system_calls_win32.h"
 
 namespace purunimo {
 namespace {
@@ -21,18 +16,16 @@ namespace {
 // Posted to start the loop once Load has finished, so the loop never runs inside Load.
 constexpr UINT kActivateMessage = WM_APP + 1;
 
+COLORREF Colour(ToneRgb c) { return RGB(c.r, c.g, c.b); }
+
 COLORREF WindowBackground(int16_t tone) {
-  const ToneRgb c = ToneBackground(tone).value_or(kNoToneWindowColour);
-  return RGB(c.r, c.g, c.b);
+  return Colour(ToneBackground(tone).value_or(kNoToneWindowColour));
 }
 
 }  // namespace
 
-SaverWindow::SaverWindow(std::wstring arguments, SystemCalls& system)
-    : arguments_(std::move(arguments)),
-      system_(system),
-      surface_(Surface::Create()),
-      frameAhead_(TheSettings().RenderSpeed) {}
+SaverWindow::SaverWindow(const Settings& settings, SaverStart start, SystemCalls& system)
+    : system_(system), session_(settings, start) {}
 
 SaverWindow::~SaverWindow() {
   // Unload before the members go: Form's destructor would be too late for OnUnload.
@@ -49,18 +42,17 @@ bool SaverWindow::Open() {
   // at the window) sees it shown and not yet above the rest before Load makes it topmost.
   design.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   design.classStyle = CS_OWNDC;  // one device context for the window's whole life
-  design.background = RGB(128, 128, 128);
+  design.background = Colour(kNoToneWindowColour);
   if (!Load(design)) return false;
   return !loadFailed_ && Handle() != nullptr;
 }
 
 void SaverWindow::OnLoad() {
   loading_ = true;
-  Settings& settings = TheSettings();
   LayOut();
-  SetBackColor(WindowBackground(settings.ColorTone));
-  for (float& size : settings.LumpSize) size = size / 100.0f;
-  surface_->LoadTables();
+  SetBackColor(WindowBackground(session_.Converted().ColorTone));
+  // The session turned the sizes into radii in its own copy when it was made.
+  session_.LoadTables();
   dc_ = GetDC(Handle());
   if (!CreateGLContext(dc_, context_, system_)) {
     loadFailed_ = true;
@@ -82,18 +74,17 @@ void SaverWindow::OnLoad() {
 // single monitor that is the primary screen from (0, 0), as it has always been.
 void SaverWindow::LayOut() {
   const ScreenRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  layout_ = LayOutMonitors(system_.Monitors(), primary);
-  const ScreenRect& area = layout_.window;
+  const MonitorLayout layout = LayOutMonitors(system_.Monitors(), primary);
+  const ScreenRect& area = layout.window;
   SetWindowPos(Handle(), nullptr, area.left, area.top, area.Width(), area.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
+  session_.SetViewports(layout.viewports);
 }
 
 void SaverWindow::InitGL() {
-  const Settings& settings = TheSettings();
+  const Settings& settings = session_.Converted();
   SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
-  surface_->SetUp(settings.LumpSize[0], settings.LumpSize[1], settings.LumpSize[2],
-                  settings.ColorTone, settings.GridSize);
-  surface_->InitGrid();
+  session_.PlaceLumps();
 }
 
 void SaverWindow::OnActivate() {
@@ -109,19 +100,21 @@ void SaverWindow::Activate() {
   RefreshProjection();
   // A repeated activation, while the loop runs or while this one is still on its way into
   // it, only refreshes the projection.
-  if (loop_.Looping() || activating_) return;
+  if (session_.Loop().Looping() || activating_) return;
   activating_ = true;
   PumpMessages();
-  if (!ending_ && Handle()) loop_.Run(*this, TheSettings().RenderSpeed);
+  if (!ending_ && Handle()) session_.Run(*this);
   activating_ = false;
 }
 
 void SaverWindow::RefreshProjection() {
   // Over several monitors each frame sets every monitor's projection itself.
-  if (!context_.Alive() || layout_.viewports.size() > 1) return;
+  if (!context_.Alive() || session_.SeveralViewports()) return;
   RECT client{};
   GetClientRect(Handle(), &client);
-  SetViewportAndProjection(client.right - client.left, client.bottom - client.top);
+  session_.Resize(client.right - client.left, client.bottom - client.top);
+  OpenGlCalls gl;
+  session_.Project(gl);
 }
 
 void SaverWindow::PumpMessages() {
@@ -130,7 +123,7 @@ void SaverWindow::PumpMessages() {
 
 bool SaverWindow::MessagePoint() {
   PumpMessages();
-  return loop_.Running && !ending_;
+  return session_.Running() && !ending_;
 }
 
 bool SaverWindow::DrawFrame(int32_t T) {
@@ -142,8 +135,8 @@ bool SaverWindow::DrawFrame(int32_t T) {
 void SaverWindow::RestoreSystemState() {
   if (restored_) return;
   restored_ = true;
-  loop_.Stop();
-  RestoreAfterSaver(system_, ModeCharacter(arguments_) == L'S');
+  session_.Stop();
+  RestoreAfterSaver(system_, session_.Start().announced);
 }
 
 void SaverWindow::EndSaver() {
@@ -160,7 +153,7 @@ void SaverWindow::OnMouseDown(int, int, int, int) { EndSaver(); }
 
 void SaverWindow::OnUnload() {
   DeleteGLContext(context_);
-  loop_.Stop();
+  session_.Stop();
   // Destroyed some other way than EndSaver: still leave the platform as EndSaver would.
   RestoreSystemState();
   ending_ = true;

@@ -1,19 +1,13 @@
-// The full-screen saver window Purunimo_S: covers every monitor, loads the surface and the GL
-// context, runs the frame loop while it is active, and ends the saver on any key or mouse
-// button.
+// The full-screen saver window Purunimo_S, the Windows host of the saver session: covers
+// every monitor, loads the session and the GL context in the described order, runs the
+// session's frame loop while it is active, and ends the saver on any key or mouse button.
 #pragma once
 
 #include <windows.h>
 
-#include <memory>
-#include <string>
-
 #include "platform/win32/form.h"
-#include "render/frame_drawer.h"
-#include "render/frame_loop.h"
-#include "render/monitor_layout.h"
+#include "render/saver_session.h"
 #include "saver/gl_context_win32.h"
-#include "surface/surface.h"
 
 namespace purunimo {
 
@@ -24,9 +18,9 @@ inline constexpr char kSaverCaption[] = "Purunimo_Main";
 
 class SaverWindow : public Form {
  public:
-  // arguments: the argument string the process was started with (EndSaver reads its mode
-  // character again).
-  SaverWindow(std::wstring arguments, SystemCalls& system);
+  // settings as read (never changed here); start: what the start-up decided (whether it
+  // announced a running saver, which the end undoes).
+  SaverWindow(const Settings& settings, SaverStart start, SystemCalls& system);
   ~SaverWindow() override;
 
   // Creates and loads the window. False when it did not come up (no window, or no pixel
@@ -41,14 +35,15 @@ class SaverWindow : public Form {
   // The frame for T on this graphics layer, laid out over the window's monitors.
   template <class G>
   bool DrawFrameWith(G& gl, int32_t T) {
-    return purunimo::DrawFrame(gl, *surface_, T, layout_.viewports, frameAhead_);
+    return session_.Draw(gl, T);
   }
 
   // Ends the saver in order: undo the announcement (mode "S"), stop the loop, switch the
   // platform's screen saver on, unload the window, end the process.
   void EndSaver();
 
-  const FrameLoop& Loop() const { return loop_; }
+  const SaverSession& Session() const { return session_; }
+  const FrameLoop& Loop() const { return session_.Loop(); }
   bool GlAlive() const { return context_.Alive(); }
 
  protected:
@@ -66,15 +61,10 @@ class SaverWindow : public Form {
   void Activate();
   void RefreshProjection();
   void RestoreSystemState();
-  void EndFromOutside();
 
-  std::wstring arguments_;
   SystemCalls& system_;
-  std::unique_ptr<Surface> surface_;
-  FrameAhead frameAhead_;
+  SaverSession session_;
   GlContext context_;
-  FrameLoop loop_;
-  MonitorLayout layout_;
   HDC dc_ = nullptr;
   bool loading_ = false;
   bool loadFailed_ = false;

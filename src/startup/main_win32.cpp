@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialog/dialog_layout.h"
+#include "platform/win32/system_calls_win32.h"
 #include "platform/win32/text.h"
 #include "saver/saver_window_win32.h"
 #include "settings/profile_win32.h"
@@ -14,7 +15,6 @@
 #include "startup/preview_window_win32.h"
 #include "startup/settings_dialog_win32.h"
 #include "startup/start_mode.h"
-#include "startup/system_calls_win32.h"
 
 namespace purunimo {
 namespace {
@@ -51,13 +51,13 @@ int RunPreview(uint32_t handle, SystemCalls& system) {
   return code;
 }
 
-int RunSaver(const std::wstring& arguments, bool announce, SystemCalls& system) {
+int RunSaver(bool announce, SystemCalls& system) {
   if (announce) {
     system.ShowCursor(false);
     SetSaverRunning(system, 0);
   }
   try {
-    SaverWindow saver(arguments, system);
+    SaverWindow saver(TheSettings(), SaverStart{announce}, system);
     if (!saver.Open()) {
       DropQuitRequest();
       return 0;  // the window has ended the saver itself
@@ -98,7 +98,7 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
       ShowSettingsDialogModal();
       return EndNow(system);
     case StartMode::kSaver:
-      return RunSaver(arguments, decision.announceSaver, system);
+      return RunSaver(decision.announceSaver, system);
     default:
       return EndNow(system);
   }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/win32/dpi_awareness.h"
+
 namespace purunimo {
 
 enum class StartMode {
@@ -23,12 +25,6 @@ struct StartDecision {
 };
 
 // How the process asks the system to treat its pixels, chosen per mode before any window.
-enum class DpiAwareness {
-  kUnchanged,     // nothing is shown: the system's default stays
-  kPerMonitor,    // real pixels on every monitor at its own scale, for GL and the preview
-  kSystemScaled,  // the dialog's layout in pixels, enlarged by the system on a scaled display
-};
-
 DpiAwareness WantedDpiAwareness(StartMode mode);
 
 // The command line without the program's own path (quoted or not) and the blanks after it.

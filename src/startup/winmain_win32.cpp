@@ -1,8 +1,8 @@
 // Entry point of purunimo.scr.
 #include <windows.h>
 
+#include "platform/win32/system_calls_win32.h"
 #include "startup/main_win32.h"
-#include "startup/system_calls_win32.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {

@@ -97,7 +97,8 @@ constexpr bool CubeIndexFollowsTheCorners() {
 }
 static_assert(CubeIndexFollowsTheCorners());
 
-template <VertexSink S>
+template <class S>
+requires VertexSink<S> || TriangleSink<S>
 void Surface::PolygonisingPass(S& sink) {
   const int32_t n = UsedCells();
   if (n <= 0) return;
@@ -127,7 +128,17 @@ inline void SendColour(const Crossing& p, S& sink) {
   if constexpr (Tone == 2) sink.Colour(p.s, p.s, p.t);
 }
 
+// One triangle's calls for tone 0, 1 or 2 (any other tone: vertices only).
 template <int Tone, VertexSink S>
+inline void SendTriangle(const Crossing& p0, const Crossing& p1, const Crossing& p2, S& sink) {
+  SendColour<Tone>(p0, sink);
+  sink.Vertex(p0.x, p0.y, p0.z);
+  SendColour<Tone>(p1, sink);
+  sink.Vertex(p1.x, p1.y, p1.z);
+  sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
+}
+
+template <int Tone, class S>
 void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
   for (int32_t i = 0; i < n; ++i) {
@@ -155,11 +166,11 @@ void Surface::EmitCells(S& sink, int32_t n) {
           const Crossing& p0 = slots[list.slots[v]];
           const Crossing& p1 = slots[list.slots[v + 1]];
           const Crossing& p2 = slots[list.slots[v + 2]];
-          SendColour<Tone>(p0, sink);
-          sink.Vertex(p0.x, p0.y, p0.z);
-          SendColour<Tone>(p1, sink);
-          sink.Vertex(p1.x, p1.y, p1.z);
-          sink.Vertex(p2.x, p2.y, p2.z);  // drawn in the second vertex's colour
+          if constexpr (TriangleSink<S>) {
+            sink.Triangle(p0, p1, p2);
+          } else {
+            SendTriangle<Tone>(p0, p1, p2, sink);
+          }
         }
       }
     }

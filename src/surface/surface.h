@@ -22,6 +22,14 @@ concept VertexSink = requires(S& sink, float f) {
   sink.Vertex(f, f, f);
 };
 
+// Takes a triangle's three crossings in one call instead of its five colour and vertex
+// calls, to send them later with SendTriangle (the frame prepared ahead keeps them so:
+// copying three crossings costs less than recording five calls one by one).
+template <class S>
+concept TriangleSink = requires(S& sink, const Crossing& c) {
+  sink.Triangle(c, c, c);
+};
+
 // The two glRotatef angles of a frame, in call order: about the vertical (y) axis
 // first, then about x. Reduced to one turn in double before they become singles, so
 // the rotation stays smooth however long the saver has been running.
@@ -83,8 +91,10 @@ class Surface {
 
   // Every used cell's triangles, in lattice order i, j, k and in table order within a
   // cell: the stream PolygoniseCell would send for CellAt(i, j, k) of every cell after
-  // FieldPass. Needs this frame's FieldPass or FieldPassNearSurface.
-  template <VertexSink S>
+  // FieldPass. Needs this frame's FieldPass or FieldPassNearSurface. A TriangleSink gets
+  // the same triangles as crossings, for SendTriangle with this ColorTone.
+  template <class S>
+  requires VertexSink<S> || TriangleSink<S>
   void PolygonisingPass(S& sink);
 
   // The eight corners of cell (i, j, k), each index 0 to 49, copied from the lattice
@@ -122,7 +132,7 @@ class Surface {
   RowTerms TermsOfRow(int32_t i, int32_t j) const;
   // Exact values of the points of row (i, j) in `points`; returns those outside.
   uint64_t EvaluateRow(int32_t i, int32_t j, uint64_t points);
-  template <int Tone, VertexSink S>
+  template <int Tone, class S>
   void EmitCells(S& sink, int32_t n);
 
   // Point coordinates by index, as InitGrid stores them; z padded for whole vectors.

@@ -7,10 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "render/frame_loop.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_scene.h"
+#include "render/saver_session.h"
 #include "x11/end_signals.h"
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
@@ -37,7 +36,10 @@ struct HackGl : OpenGlCalls {
 class HackHost {
  public:
   HackHost(Display* display, XTarget& target, const HackOptions& options)
-      : display_(display), target_(target), options_(options), scene_(options.settings) {}
+      : display_(display),
+        target_(target),
+        options_(options),
+        session_(SaverSession::Loaded(options.settings)) {}
 
   int Run() {
     GlxContext context(display_, target_.visual.get(), target_.window);
@@ -46,9 +48,9 @@ class HackHost {
       std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
       return 1;
     }
-    SetFixedGlState(scene_.Converted().ColorTone, scene_.Converted().Wireframe != 0);
+    SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
-    loop_.Run(*this, scene_.Converted().RenderSpeed);
+    session_.Run(*this);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
     overlay_.reset();
     return 0;  // the context goes before the window
@@ -58,21 +60,22 @@ class HackHost {
 
   // FrameLoopHost
   void PumpMessages() {
-    if (!HandleEvents()) loop_.Stop();
+    if (!HandleEvents()) session_.Stop();
   }
   bool DrawFrame(int32_t T) {
-    if (projectedWidth_ != target_.width || projectedHeight_ != target_.height) {
-      projectedWidth_ = target_.width;
-      projectedHeight_ = target_.height;
-      SetViewportAndProjection(projectedWidth_, projectedHeight_);
+    const std::span<const Viewport> now = session_.Viewports();
+    if (now.empty() || now[0].width != target_.width || now[0].height != target_.height) {
+      session_.Resize(target_.width, target_.height);
+      OpenGlCalls projection;
+      session_.Project(projection);
     }
     HackGl<HackHost> gl(*this);
-    return scene_.Draw(gl, T);
+    return session_.Draw(gl, T);
   }
 
   bool MessagePoint() {
     PumpMessages();
-    return loop_.Running;
+    return session_.Running();
   }
 
   void Swap(long long triangles) {
@@ -132,10 +135,8 @@ class HackHost {
   Display* display_;
   XTarget& target_;
   const HackOptions& options_;
-  SaverScene scene_;
-  FrameLoop loop_;
+  SaverSession session_;
   std::unique_ptr<FpsOverlay> overlay_;
-  int projectedWidth_ = -1, projectedHeight_ = -1;
   bool windowGone_ = false;
 };
 

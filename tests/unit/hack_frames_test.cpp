@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "hack/hack_options.h"
-#include "render/frame_loop.h"
-#include "render/saver_scene.h"
+#include "render/saver_session.h"
 #include "surface/frame_dump.h"
 #include "surface/hex_float.h"
 
@@ -47,17 +46,16 @@ struct DumpingGl {
 
 // The hack's loop: frames drawn back to back, each recorded with its time.
 struct RecordingHost {
-  SaverScene& scene;
-  FrameLoop& loop;
+  SaverSession& session;
   int framesLeft;
   std::vector<std::pair<int32_t, std::string>> frames;
 
   void PumpMessages() {
-    if (framesLeft-- == 0) loop.Stop();
+    if (framesLeft-- == 0) session.Stop();
   }
   bool DrawFrame(int32_t T) {
     DumpingGl gl;
-    const bool drawn = scene.Draw(gl, T);
+    const bool drawn = session.Draw(gl, T);
     frames.emplace_back(T, gl.text);
     return drawn;
   }
@@ -89,10 +87,9 @@ TEST(HackFrames, StreamEqualsTheFrameDumpToolsForTheSameSettingsAndTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HackOptions options = Options(c.args);
-    SaverScene scene(options.settings);
-    FrameLoop loop;
-    RecordingHost host{scene, loop, 3, {}};
-    loop.Run(host, options.settings.RenderSpeed);
+    SaverSession session = SaverSession::Loaded(options.settings);
+    RecordingHost host{session, 3, {}};
+    session.Run(host);
     ASSERT_EQ(host.frames.size(), 3u);
     for (size_t f = 0; f < host.frames.size(); ++f) {
       FrameDumpSettings dump = c.dump;

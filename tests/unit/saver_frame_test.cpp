@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/frame_drawer.h"
+#include "render/frame_loop.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -117,10 +118,10 @@ TEST(SaverFrame, RotationAnglesFollowTheTime) {
 
 TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   auto surface = MakeSurface(1, 5);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, 100, &ahead));
+  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));  // nothing is computed for a frame that will not come
@@ -137,13 +138,13 @@ TEST(SaverFrame, FramePreparedAheadDrawsTheSameFrames) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " start " << c.start);
     auto plain = MakeSurface(2, 16);
     auto piped = MakeSurface(2, 16);
-    FrameAhead ahead(c.speed);
+    FrameAhead ahead;
     int32_t t = c.start;
     for (int frame = 0; frame < 4; ++frame) {
       t = AdvanceTime(t, c.speed);
       RecordingGl expected, actual;
       ASSERT_TRUE(DrawFrame(expected, *plain, t));
-      ASSERT_TRUE(DrawFrame(actual, *piped, t, &ahead));
+      ASSERT_TRUE(DrawFrame(actual, *piped, {t, AdvanceTime(t, c.speed)}, ahead));
       EXPECT_EQ(actual.calls, expected.calls) << "frame " << frame;
       EXPECT_TRUE(ahead.Holds(AdvanceTime(t, c.speed)));
     }
@@ -154,11 +155,11 @@ TEST(SaverFrame, FrameAheadForAnotherTimeIsNotUsed) {
   // Should the time not be the expected next one, the frame works out its own triangles.
   auto plain = MakeSurface(0, 12);
   auto piped = MakeSurface(0, 12);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl warmUp, expected, actual;
-  DrawFrame(warmUp, *piped, 100, &ahead);  // prepares 200
+  DrawFrame(warmUp, *piped, {100, 200}, ahead);  // prepares 200
   DrawFrame(expected, *plain, 5000);
-  DrawFrame(actual, *piped, 5000, &ahead);
+  DrawFrame(actual, *piped, {5000, 5100}, ahead);
   EXPECT_EQ(actual.calls, expected.calls);
 }
 
@@ -200,11 +201,11 @@ TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
       {1080, 240, 2560, 1440}, {0, 0, 1080, 1920}, {3640, 900, 1280, 1024}};
   auto drawn = MakeSurface(1, 16);
   auto reference = MakeSurface(1, 16);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   for (int32_t T : {100, 200}) {
     SCOPED_TRACE(testing::Message() << "T " << T);
     RecordingGl gl;
-    ASSERT_TRUE(DrawFrame(gl, *drawn, T, monitors, ahead));
+    ASSERT_TRUE(DrawFrame(gl, *drawn, {T, T + 100}, monitors, ahead));
 
     reference->ComputeFrame(T);
     StreamSink stream;
@@ -239,11 +240,11 @@ TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
   const std::vector<Viewport> one = {{0, 0, 1024, 768}};
   auto plain = MakeSurface(0, 12);
   auto monitors = MakeSurface(0, 12);
-  FrameAhead plainAhead(100), monitorsAhead(100);
+  FrameAhead plainAhead, monitorsAhead;
   for (int32_t T : {100, 200}) {
     RecordingGl expected, actual;
-    ASSERT_TRUE(DrawFrame(expected, *plain, T, &plainAhead));
-    ASSERT_TRUE(DrawFrame(actual, *monitors, T, one, monitorsAhead));
+    ASSERT_TRUE(DrawFrame(expected, *plain, {T, T + 100}, plainAhead));
+    ASSERT_TRUE(DrawFrame(actual, *monitors, {T, T + 100}, one, monitorsAhead));
     EXPECT_EQ(actual.calls, expected.calls) << "T " << T;
   }
 }
@@ -251,10 +252,10 @@ TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
 TEST(SaverFrame, MonitorsEndedAtTheMessagePointDoNotSwap) {
   const std::vector<Viewport> two = {{0, 0, 800, 600}, {800, 0, 0, 0}};
   auto surface = MakeSurface(1, 5);
-  FrameAhead ahead(100);
+  FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, 100, two, ahead));
+  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, two, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));

@@ -87,9 +87,17 @@ TEST_F(SaverGl, FixedStateFollowsTheSettings) {
                                                 GetSystemMetrics(SM_CYSCREEN)}));
     EXPECT_EQ(back, c.back);
   }
-  // The saver divided the sizes in place.
-  EXPECT_EQ(TheSettings().LumpSize[0], 30.0f / 100.0f);
-  EXPECT_EQ(TheSettings().LumpSize[1], 0.22f);
+}
+
+TEST_F(SaverGl, SizesBecomeRadiiInTheSessionsCopyOnly) {
+  // Divided by 100 in single precision; the program's record keeps its hundredths.
+  TheSettings() = Make(1, 0);
+  Settings converted;
+  WithSaver(TheSettings(), [&](SaverWindow& saver) { converted = saver.Session().Converted(); });
+  EXPECT_EQ(converted.LumpSize[0], 30.0f / 100.0f);
+  EXPECT_EQ(converted.LumpSize[1], 0.22f);
+  EXPECT_EQ(TheSettings().LumpSize[0], 30.0f);
+  EXPECT_EQ(TheSettings().LumpSize[1], 22.0f);
 }
 
 TEST_F(SaverGl, RepeatedActivationRefreshesTheViewportWithoutNesting) {

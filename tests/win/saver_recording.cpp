@@ -85,8 +85,7 @@ void CancelPendingSteps() {
 
 void WithSaver(const Settings& settings, RecordingSystem& system,
                std::function<void(SaverWindow&)> probe) {
-  TheSettings() = settings;
-  SaverWindow saver(L"/s", system);
+  SaverWindow saver(settings, SaverStart{true}, system);
   WhenReady([&] { return saver.Loop().TimeCounter >= 2 * settings.RenderSpeed; },
             [&] {
               probe(saver);

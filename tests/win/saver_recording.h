@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/system_calls_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
 namespace purunimo {
 class SaverWindow;

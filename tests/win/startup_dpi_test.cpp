@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/dpi_awareness_win32.h"
+#include "platform/win32/dpi_awareness_win32.h"
 
 namespace purunimo::testing {
 namespace {

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "platform/win32/messages.h"
+#include "platform/win32/system_calls_win32.h"
 #include "render/frame_drawer.h"
-#include "saver/gl_context_win32.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "startup/system_calls_win32.h"
+#include "render/saver_session.h"
+#include "saver/gl_context_win32.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -56,12 +57,14 @@ HWND MakeWindow() {
 
 int32_t TimeOf(int frame) { return (frame + 1) * 100; }
 
-// One frame of the saver's own sequence, timed to the end of its rendering; `ahead` as
-// the saver draws (next frame prepared while GL renders).
-double SaverFrame(HDC dc, Surface& surface, int frame, FrameAhead* ahead) {
+// One frame of the saver's own sequence, timed to the end of its rendering: drawn by a
+// session as the saver draws (next frame prepared while GL renders), or straight from the
+// surface, computing and drawing in turns.
+template <class Draw>
+double TimedFrame(HDC dc, Draw draw) {
   OpenGlFrame gl{[] { return ProcessPendingMessages(); }, [dc] { SwapBuffers(dc); }};
   const double start = Now();
-  DrawFrame(gl, surface, TimeOf(frame), ahead);
+  draw(gl);
   glFinish();
   return Now() - start;
 }
@@ -117,6 +120,7 @@ int Run(int n, int frames) {
   SetViewportAndProjection(kWidth, kHeight);
   auto surface = MakeSurface(n);
   auto inTurnsSurface = MakeSurface(n);
+  SaverSession session = SaverSession::Loaded({1, int16_t(n), 0, 100, {30, 22, 25}});
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;
@@ -133,12 +137,12 @@ int Run(int n, int frames) {
 
   // The three kinds take turns frame by frame, so a busy neighbour slows them alike; the
   // median frame time of each kind is its figure.
-  FrameAhead ahead(100);
   std::vector<double> saver, inTurns, replay;
   for (int round = 0; round < 3; ++round) {
     for (int f = 0; f < frames; ++f) {
-      saver.push_back(SaverFrame(dc, *surface, f, &ahead));
-      inTurns.push_back(SaverFrame(dc, *inTurnsSurface, f, nullptr));
+      saver.push_back(TimedFrame(dc, [&](auto& gl) { session.Draw(gl, TimeOf(f)); }));
+      inTurns.push_back(
+          TimedFrame(dc, [&](auto& gl) { DrawFrame(gl, *inTurnsSurface, TimeOf(f)); }));
       replay.push_back(ReplayFrame(dc, streams[size_t(f)], f));
     }
   }

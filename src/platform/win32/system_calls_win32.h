@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32/dpi_awareness.h"
 #include "render/monitor_layout.h"
-#include "startup/start_mode.h"
 
 namespace purunimo {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "startup/start_mode.h"
+#include "platform/win32/dpi_awareness.h"
 
 namespace purunimo {
 

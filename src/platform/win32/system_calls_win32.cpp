@@ -1,7 +1,7 @@
 // The real platform calls behind SystemCalls, and SetSaverRunning.
-#include "startup/system_calls_win32.h"
+#include "platform/win32/system_calls_win32.h"
 
-#include "startup/dpi_awareness_win32.h"
+#include "platform/win32/dpi_awareness_win32.h"
 
 namespace purunimo {
 namespace {

@@ -1,5 +1,5 @@
 // DPI awareness by the newest means the system has, the older ones as fallbacks.
-#include "startup/dpi_awareness_win32.h"
+#include "platform/win32/dpi_awareness_win32.h"
 
 #include "platform/win32/text.h"
 

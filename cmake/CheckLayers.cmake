@@ -1,0 +1,60 @@
+# Fails when an include in src/ runs from one folder to a folder of the same or a higher
+# layer: the tree drawn from its includes then has no arrow back up and no circle. A new
+# folder gets its layer here.
+#   0 common                  small portable units
+#   1 settings surface        the settings record and file, the surface engine
+#   2 render hack             the drawing layer and the saver session, the options table
+#   3 platform/win32          the Windows toolkit and the system-calls seam
+#   4 controls x11 headless   the button; the Linux hack and the headless renderer
+#   5 dialog saver            the settings dialog, the Windows saver window
+#   6 startup                 the Windows program's start
+set(layer_common 0)
+set(layer_settings 1)
+set(layer_surface 1)
+set(layer_render 2)
+set(layer_hack 2)
+set(layer_platform/win32 3)
+set(layer_controls 4)
+set(layer_x11 4)
+set(layer_headless 4)
+set(layer_dialog 5)
+set(layer_saver 5)
+set(layer_startup 6)
+
+function(folder_of path out)
+  if(path MATCHES "^platform/([^/]+)/")
+    set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(path MATCHES "^([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
+set(bad "")
+foreach(f ${sources})
+  folder_of(${f} from)
+  if(NOT DEFINED layer_${from})
+    list(APPEND bad "${f}: folder ${from} has no layer in CheckLayers.cmake")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+    if(NOT EXISTS ${SRC}/${target})
+      continue()  # beside the file, or generated
+    endif()
+    folder_of(${target} to)
+    if(to STREQUAL from OR NOT DEFINED layer_${to})
+      continue()
+    endif()
+    if(NOT layer_${to} LESS layer_${from})
+      list(APPEND bad "${f} (${from}, layer ${layer_${from}}) includes ${target} (${to}, layer ${layer_${to}})")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  string(REPLACE ";" "\n" bad "${bad}")
+  message(FATAL_ERROR "includes that run back up:\n${bad}")
+endif()
