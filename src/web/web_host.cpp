@@ -18,7 +18,7 @@
 #include "dialog/dialog_model.h"
 #include "hack/option_table.h"
 #include "render/frame_drawer.h"
-#include "render/saver_scene.h"
+#include "render/saver_session.h"
 #include "settings/setting_facts.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -163,17 +163,22 @@ val SettingsFileBytes(const val& object) {
                                         reinterpret_cast<const uint8_t*>(bytes.data())));
 }
 
-// One saver as the page shows it: the scene made from the settings, and the last frame's
-// triangles and matrices for the page's WebGL drawing.
+// The page's host of the saver session: the session made from the settings with its load
+// steps done, sized to the canvas, and the last frame's triangles and matrices for the
+// page's WebGL drawing. The page calls Draw once per displayed frame with the session's
+// next time (it keeps the time itself, since a link may start it anywhere).
 class WebSaver {
  public:
-  explicit WebSaver(const val& settings) : scene_(FromJs(settings)) {}
+  explicit WebSaver(const val& settings) : session_(SaverSession::Loaded(FromJs(settings))) {}
 
-  void Resize(int width, int height) { SetProjection(frame_, {0, 0, width, height}); }
-  void Draw(int32_t T) { scene_.Draw(frame_, T); }
-  int32_t Next(int32_t T) const { return AdvanceTime(T, scene_.Converted().RenderSpeed); }
+  void Resize(int width, int height) {
+    session_.Resize(width, height);
+    session_.Project(frame_);
+  }
+  void Draw(int32_t T) { session_.Draw(frame_, T); }
+  int32_t Next(int32_t T) const { return session_.Next(T); }
 
-  bool Lines() const { return scene_.Converted().Wireframe != 0; }
+  bool Lines() const { return session_.Converted().Wireframe != 0; }
   // The last frame's vertices (x, y, z, r, g, b each), as triangles or as edge pairs.
   val Vertices() {
     const std::vector<float>& floats = Lines() ? frame_.Edges() : frame_.Vertices();
@@ -184,7 +189,7 @@ class WebSaver {
   val Projection() const { return Matrix(frame_.Projection()); }
   // The clear colour: the tone's background, GL's black for any other tone.
   val Background() const {
-    const ToneRgb rgb = ToneBackground(scene_.Converted().ColorTone).value_or(ToneRgb{0, 0, 0});
+    const ToneRgb rgb = ToneBackground(session_.Converted().ColorTone).value_or(ToneRgb{0, 0, 0});
     val colour = val::array();
     for (uint8_t c : {rgb.r, rgb.g, rgb.b}) colour.call<void>("push", c / 255.0);
     return colour;
@@ -193,7 +198,7 @@ class WebSaver {
  private:
   static val Matrix(const Matrix4& m) { return val(emscripten::typed_memory_view(16, m.data())); }
 
-  SaverScene scene_;
+  SaverSession session_;
   WebGlFrame frame_;
 };
 
