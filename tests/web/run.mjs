@@ -93,7 +93,8 @@ async function queryErrors({ url, browser }) {
   check(differing === 0, `${differing} pixels differ from the picture without the bad values`);
   check((await messages(good)).length === 0, 'messages on a good link');
   for (const [query, line] of [['still=2', 'The link\'s still="2" is not 0 or 1; still 0 is used.'],
-                               ['size3=', 'The link\'s size3="" is not a whole number from 10 to 50; size3 25 is used.']]) {
+                               ['size3=', 'The link\'s size3="" is not a whole number from 10 to 50; size3 25 is used.'],
+                               ['wireframe=yes', 'The link\'s wireframe="yes" is not 0 or 1; wireframe 0 is used.']]) {
     const tab = await h.openPage(browser, `${url}?${query}`);
     const shown = await messages(tab);
     check(shown.length === 1 && shown[0] === line, `${query}: ${JSON.stringify(shown)}`);

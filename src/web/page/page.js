@@ -22,7 +22,8 @@
   }
   const facts = core.settingFacts();
   const defaults = Object.fromEntries(facts.map((fact) => [fact.name, fact.defaultValue]));
-  const rangeText = (fact) => `a whole number from ${fact.minimum} to ${fact.maximum}`;
+  const rangeText = (fact) => (fact.minimum === 0 && fact.maximum === 1 ? '0 or 1'
+    : `a whole number from ${fact.minimum} to ${fact.maximum}`);
 
   // The browser's storage keeps what the panel or a file set, in the settings' own units.
   const storageKey = 'purunimo.settings';
