@@ -34,11 +34,13 @@ export async function launch(extraArgs = []) {
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
 }
 
-// A page of this size with the saver loaded; its errors fail the case.
-export async function openPage(browser, url, width = 320, height = 240) {
+// A page of this size with the saver loaded; its errors fail the case. beforeLoad runs in
+// the page before any of its own scripts.
+export async function openPage(browser, url, width = 320, height = 240, beforeLoad = null) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width, height });
   await page.goto(url);
   await page.waitForSelector('body[data-ready]', { timeout: 20000 });

@@ -235,15 +235,28 @@ async function animation({ url, browser }) {
 }
 
 async function saverMode({ url, browser }) {
-  const tab = await h.openPage(browser, `${url}?speed=50`, 640, 480);
+  // The browser's own wake locks, each one the page takes noted on the way.
+  const noteWakeLocks = () => {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    window.wakeLocks = [];
+    navigator.wakeLock.request = async (type) => {
+      const lock = await request(type);
+      window.wakeLocks.push(lock);
+      return lock;
+    };
+  };
+  const tab = await h.openPage(browser, `${url}?speed=50`, 640, 480, noteWakeLocks);
   const state = () => tab.evaluate(() => ({
     fullscreen: document.fullscreenElement !== null,
     cursor: getComputedStyle(document.getElementById('saver')).cursor,
     panel: getComputedStyle(document.getElementById('panel')).display,
+    awake: window.wakeLocks.filter((lock) => !lock.released).length,
+    locks: window.wakeLocks.length,
   }));
   for (const end of ['key', 'button']) {
     await tab.click('#saver-mode');
     await waitFor(async () => (await state()).fullscreen, 'saver mode is not full screen');
+    await waitFor(async () => (await state()).awake === 1, 'no wake lock in saver mode');
     let s = await state();
     check(s.cursor === 'none' && s.panel === 'none', `in saver mode: ${JSON.stringify(s)}`);
     await tab.mouse.move(10, 10);
@@ -253,6 +266,7 @@ async function saverMode({ url, browser }) {
     if (end === 'key') await tab.keyboard.press('KeyQ');
     else await tab.mouse.click(100, 100, { button: 'right' });
     await waitFor(async () => !(await state()).fullscreen, `a ${end} did not end saver mode`);
+    await waitFor(async () => (await state()).awake === 0, 'the wake lock was kept after saver mode');
     s = await state();
     check(s.cursor !== 'none' && s.panel !== 'none', `after saver mode: ${JSON.stringify(s)}`);
   }
