@@ -1,7 +1,8 @@
 // The saver frame's CPU work (field pass, corner refresh, polygonising) for the default
 // lump sizes and the largest the dialog allows, at N = 31 and 50 and over a sweep of N:
 // the engine next to a plain baseline that runs the literal loops, after a start-up
-// check that both send the same call stream bit for bit.
+// check that both send the literal frame's call stream bit for bit; and the saver's own
+// path (the frame prepared ahead, then sent) beside the engine's.
 //
 // Measure with per-thread CPU time over interleaved repetitions, for example
 //   surface_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,8 +22,10 @@
 #include <vector>
 
 #include "render/frame_ahead.h"
+#include "settings/setting_facts.h"
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface_support.h"
 
 namespace {
 
@@ -46,15 +50,7 @@ struct CountingSink {
   }
 };
 
-struct RecordingSink {
-  std::vector<uint32_t> words;
-  void Colour(float r, float g, float b) { Push(1, r, g, b); }
-  void Vertex(float x, float y, float z) { Push(2, x, y, z); }
-  void Push(uint32_t kind, float a, float b, float c) {
-    words.insert(words.end(), {kind, std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b),
-                               std::bit_cast<uint32_t>(c)});
-  }
-};
+using purunimo::support::BitRecorder;
 
 // ---- Baseline: the frame's steps as literal loops, written plainly. ----
 
@@ -170,14 +166,17 @@ struct Sizes {
   const char* name;
   float radii[3];
 };
-constexpr Sizes SizeSets[] = {{"sizes 30,22,25", {0.30f, 0.22f, 0.25f}},
-                              {"sizes 50,50,50", {0.50f, 0.50f, 0.50f}}};
+// The settings' default sizes and the largest the dialog allows, as radii.
+constexpr float kDefaultRadii[3] = {purunimo::kDefaultSettings.LumpSize[0] / 100.0f,
+                                    purunimo::kDefaultSettings.LumpSize[1] / 100.0f,
+                                    purunimo::kDefaultSettings.LumpSize[2] / 100.0f};
+constexpr float kLargest = purunimo::kLumpSizeRange.maximum / 100.0f;
+constexpr Sizes SizeSets[] = {
+    {"sizes 30,22,25", {kDefaultRadii[0], kDefaultRadii[1], kDefaultRadii[2]}},
+    {"sizes 50,50,50", {kLargest, kLargest, kLargest}}};
 
 Lattice Build(int32_t n, const float (&radii)[3], bool baseline) {
-  Lattice l{Surface::Create(), nullptr};
-  l.surface->LoadTables();
-  l.surface->SetUp(radii[0], radii[1], radii[2], 1, n);
-  l.surface->InitGrid();
+  Lattice l{purunimo::support::LoadedSurface(n, radii[0], radii[1], radii[2]), nullptr};
   if (baseline) {
     l.cells = std::make_unique<BaselineCells>();
     BaselineInitCells(*l.surface, *l.cells);
@@ -203,7 +202,7 @@ void EngineFrame(Lattice& l, int32_t t, Sink& sink) {
 constexpr int FrameCount = 64;
 int32_t FrameTime(int frame) { return 100 * (frame + 1); }
 
-// Aborts the run unless engine and baseline send the same stream for these frames.
+// Aborts the run unless engine and baseline send the literal frame's stream for these frames.
 void CheckSameStreams() {
   const struct {
     int32_t n;
@@ -216,11 +215,13 @@ void CheckSameStreams() {
   for (const auto& c : lattices) {
     Lattice engine = Build(c.n, c.radii, false);
     Lattice baseline = Build(c.n, c.radii, true);
+    Lattice literal = Build(c.n, c.radii, false);
     for (int32_t t : {FrameTime(0), FrameTime(FrameCount / 2), 7777, 123456, 2147483600}) {
-      RecordingSink a, b;
+      BitRecorder a, b;
       EngineFrame(engine, t, a);
       BaselineFrame(baseline, t, b);
-      if (a.words != b.words || a.words.empty()) {
+      const std::vector<uint32_t> reference = purunimo::support::LiteralStream(*literal.surface, t);
+      if (a.words != reference || b.words != reference || a.words.empty()) {
         std::fprintf(stderr, "call streams differ at N = %d, T = %d: aborting\n", c.n, t);
         std::abort();
       }
@@ -312,6 +313,54 @@ void BM_Frame_Saver(benchmark::State& state) {
     ahead.Send(sink);
   });
 }
+// The same two paths frame for frame in turns on one lattice, each going first every other
+// frame and each timed by its own thread clock, so that a busy machine slows both alike:
+// reports each path's time per frame and the saver's overhead over the engine.
+void BM_Frame_SaverInTurns(benchmark::State& state) {
+  const int32_t n = int32_t(state.range(0));
+  const Sizes& sizes = SizeSets[state.range(1)];
+  Lattice l = Build(n, sizes.radii, false);
+  purunimo::FrameAhead ahead;
+  CountingSink sink;
+  const auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+  };
+  double engineNs = 0, saverNs = 0;
+  int frame = 0;
+  bool engineFirst = true;
+  for (auto _ : state) {
+    const int32_t t = FrameTime(frame);
+    const auto engine = [&] {
+      const double start = now();
+      EngineFrame(l, t, sink);
+      engineNs += now() - start;
+    };
+    const auto saver = [&] {
+      const double start = now();
+      ahead.Prepare(*l.surface, t);
+      ahead.Send(sink);
+      saverNs += now() - start;
+    };
+    if (engineFirst) {
+      engine();
+      saver();
+    } else {
+      saver();
+      engine();
+    }
+    engineFirst = !engineFirst;
+    frame = (frame + 1) % FrameCount;
+    benchmark::DoNotOptimize(sink.checksum);
+    benchmark::ClobberMemory();
+  }
+  const double frames = double(state.iterations());
+  state.SetLabel(sizes.name);
+  state.counters["engine_us"] = engineNs / frames / 1000.0;
+  state.counters["saver_us"] = saverNs / frames / 1000.0;
+  state.counters["overhead_pct"] = 100.0 * (saverNs / engineNs - 1.0);
+}
 void BM_FieldPass_Baseline(benchmark::State& state) {
   Run(state, true, Ready::Lumps,
       [](Lattice& l, int32_t, CountingSink&) { BaselineFieldPass(*l.surface); });
@@ -348,6 +397,7 @@ void Sweep(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Frame_Baseline)->Apply(Sizes2x2);
 BENCHMARK(BM_Frame_Engine)->Apply(Sizes2x2);
 BENCHMARK(BM_Frame_Saver)->Apply(Sizes2x2);
+BENCHMARK(BM_Frame_SaverInTurns)->Apply(Sizes2x2);
 BENCHMARK(BM_FieldPass_Baseline)->Apply(Sizes2x2);
 BENCHMARK(BM_FieldPass_Engine)->Apply(Sizes2x2);
 BENCHMARK(BM_Polygonise_Baseline)->Apply(Sizes2x2);
@@ -395,18 +445,38 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     e.cutCells, e.cpuUs * 1000.0 / e.cutCells);
       }
     }
+    // The saver's path (prepared ahead, then sent) against the engine straight into the sink:
+    // timed apart, and in turns frame for frame.
+    std::printf("\n%-12s %4s %-8s %11s %11s %8s   %11s %11s %8s\n", "saver path", "N", "sizes",
+                "engine", "saver", "overhead", "in turns:", "saver", "overhead");
+    for (const auto& [name, kept] : kept_) {
+      const std::string prefix = "BM_Frame_Saver/";
+      if (name.rfind(prefix, 0) != 0) continue;
+      const std::string args = name.substr(prefix.size());
+      const std::string engine = "BM_Frame_Engine/" + args;
+      const std::string turns = "BM_Frame_SaverInTurns/" + args;
+      if (!kept_.count(engine) || !kept_.count(turns)) continue;
+      const int n = std::atoi(name.c_str() + name.find("N:") + 2);
+      const int sizes = std::atoi(name.c_str() + name.rfind(':') + 1);
+      const double e = kept_[engine].cpuUs, saver = kept.cpuUs;
+      const Kept& t = kept_[turns];
+      std::printf("%-12s %4d %-9s %8.1f us %8.1f us %7.1f %%   %8.1f us %8.1f us %7.1f %%\n",
+                  "Frame", n, SizeSets[sizes].name + 6, e, saver, 100.0 * (saver / e - 1.0),
+                  t.engineUs, t.saverUs, t.overhead);
+    }
   }
 
  private:
   struct Kept {
-    double cpuUs, triangles, cutCells;
+    double cpuUs, triangles, cutCells, engineUs, saverUs, overhead;
   };
   void Keep(const std::string& name, const Run& run) {
     auto counter = [&run](const char* c) {
       auto it = run.counters.find(c);
       return it == run.counters.end() ? 0.0 : double(it->second);
     };
-    kept_[name] = {run.GetAdjustedCPUTime(), counter("triangles"), counter("cut_cells")};
+    kept_[name] = {run.GetAdjustedCPUTime(), counter("triangles"), counter("cut_cells"),
+                   counter("engine_us"),     counter("saver_us"),  counter("overhead_pct")};
   }
   std::map<std::string, Kept> kept_;
   std::set<std::string> medians_;

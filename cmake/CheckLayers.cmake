@@ -1,6 +1,6 @@
 # Fails when an include in src/ runs from one folder to a folder of the same or a higher
-# layer: the tree drawn from its includes then has no arrow back up and no circle. A new
-# folder gets its layer here.
+# layer, or when files include each other in a circle: the tree drawn from its includes
+# then has no arrow back up and no circle. A new folder gets its layer here.
 #   0 common                  small portable units
 #   1 settings surface        the settings record and file, the surface engine
 #   2 render hack             the drawing layer and the saver session, the options table
@@ -8,6 +8,7 @@
 #   4 controls x11 headless   the button; the Linux hack and the headless renderer
 #   5 dialog saver            the settings dialog, the Windows saver window
 #   6 startup web             the Windows program's start; the browser page's host
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 set(layer_common 0)
 set(layer_settings 1)
 set(layer_surface 1)
@@ -35,6 +36,8 @@ endfunction()
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.cpp ${SRC}/*.h)
 set(bad "")
 foreach(f ${sources})
+  string(MAKE_C_IDENTIFIER "${f}" id)
+  set(includes_${id} "")
   folder_of(${f} from)
   if(NOT DEFINED layer_${from})
     list(APPEND bad "${f}: folder ${from} has no layer in CheckLayers.cmake")
@@ -46,6 +49,7 @@ foreach(f ${sources})
     if(NOT EXISTS ${SRC}/${target})
       continue()  # beside the file, or generated
     endif()
+    list(APPEND includes_${id} ${target})
     folder_of(${target} to)
     if(to STREQUAL from OR NOT DEFINED layer_${to})
       continue()
@@ -55,6 +59,35 @@ foreach(f ${sources})
     endif()
   endforeach()
 endforeach()
+
+# Circles: take away the files whose includes are all taken already; whatever stays
+# includes itself through others.
+set(left ${sources})
+set(progress TRUE)
+while(left AND progress)
+  set(progress FALSE)
+  set(still "")
+  foreach(f ${left})
+    string(MAKE_C_IDENTIFIER "${f}" id)
+    set(ready TRUE)
+    foreach(target ${includes_${id}})
+      if(target IN_LIST left)
+        set(ready FALSE)
+        break()
+      endif()
+    endforeach()
+    if(ready)
+      set(progress TRUE)
+    else()
+      list(APPEND still ${f})
+    endif()
+  endforeach()
+  set(left ${still})
+endwhile()
+foreach(f ${left})
+  list(APPEND bad "${f} is in a circle of includes or includes one")
+endforeach()
+
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
   message(FATAL_ERROR "includes that run back up:\n${bad}")

@@ -56,7 +56,6 @@ class Command {
   const CaptionLabel& Label() const { return label_; }
   bool Opaque() const { return opaque_; }
   bool TimerRunning() const { return timerRunning_; }
-  const FaceMetrics& Metrics() const { return metrics_; }
 
  private:
   bool IsEnabled() const { return m_.Enabled != kFalse16; }

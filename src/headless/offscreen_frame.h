@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "headless/rgb_image.h"
 #include "settings/settings.h"
 
 namespace purunimo {
-
-struct RgbImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // r, g, b per pixel; row 0 is the top row
-};
 
 class OffscreenFrames {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/offscreen_frame.h"
+#include "headless/rgb_image.h"
 
 namespace purunimo {
 

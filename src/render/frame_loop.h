@@ -1,5 +1,5 @@
 // The saver's frame loop (MainLoop) and its animation clock, independent of the window
-// that hosts them.
+// that hosts them; the step is the saver session's, handed in when the loop runs.
 #pragma once
 
 #include <concepts>

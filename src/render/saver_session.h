@@ -73,7 +73,6 @@ class SaverSession {
   void Stop() { loop_.Stop(); }
   bool Running() const { return loop_.Running; }
   const FrameLoop& Loop() const { return loop_; }
-  int32_t Time() const { return loop_.TimeCounter; }
   int32_t Next(int32_t T) const { return AdvanceTime(T, settings_.RenderSpeed); }
 
   // The frame for animation time T over the viewports, with the next one prepared while the

@@ -44,7 +44,6 @@ class SaverWindow : public Form {
 
   const SaverSession& Session() const { return session_; }
   const FrameLoop& Loop() const { return session_.Loop(); }
-  bool GlAlive() const { return context_.Alive(); }
 
  protected:
   void OnLoad() override;

@@ -2,13 +2,13 @@
 // exponent with an explicit sign; subnormals as 0x0.<digits>p-1022.
 #include "surface/hex_float.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace purunimo {
 
 std::string FormatHexFloat(double value) {
-  // The builtin rather than std::bit_cast, which the WebAssembly build's libc++ 13 lacks.
-  const uint64_t bits = __builtin_bit_cast(uint64_t, value);
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
   uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);

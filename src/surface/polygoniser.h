@@ -1,11 +1,11 @@
 // Marching cubes for one cell and the per-frame polygonising pass, as templates on
-// the vertex sink so that the per-vertex call is inlined (included by surface.h).
+// the vertex sink so that the per-vertex call is inlined. The definitions behind
+// surface.h's templates: included at its end only, never on its own.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#include "surface/surface.h"
 #include "surface/tables.h"
 #include "surface/vertex_colour.h"
 
@@ -128,9 +128,10 @@ inline void SendColour(const Crossing& p, S& sink) {
   if constexpr (Tone == 2) sink.Colour(p.s, p.s, p.t);
 }
 
-// One triangle's calls for tone 0, 1 or 2 (any other tone: vertices only).
-template <int Tone, VertexSink S>
-inline void SendTriangle(const Crossing& p0, const Crossing& p1, const Crossing& p2, S& sink) {
+// One triangle's calls for tone 0, 1 or 2 (any other tone: vertices only). The third
+// vertex takes the second one's colour, so only its position is read.
+template <int Tone, VertexSink S, class P>
+inline void SendTriangle(const Crossing& p0, const Crossing& p1, const P& p2, S& sink) {
   SendColour<Tone>(p0, sink);
   sink.Vertex(p0.x, p0.y, p0.z);
   SendColour<Tone>(p1, sink);

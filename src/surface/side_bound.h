@@ -30,10 +30,9 @@ class SideBound {
   // zs: the lattice's z coordinates by k, at least RowLanes entries readable.
   SideBound(const Lump (&lumps)[3], const float* zs, int32_t n);
 
-  // False when the lumps' numbers lie outside the range the error bound is proven for
-  // (non-finite, far-off centres, huge or tiny non-zero radii): then nothing is decided.
-  bool Usable() const { return usable_; }
-
+  // Nothing is decided (every point undecided) when the lumps' numbers lie outside the
+  // range the error bound is proven for: non-finite, far-off centres, huge or tiny
+  // non-zero radii.
   RowSides Row(const RowTerms& terms) const;
 
   // Entries of the z table that Row reads: the used points rounded up to whole vectors.

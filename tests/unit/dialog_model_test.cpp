@@ -6,12 +6,13 @@
 
 #include "dialog/value_text.h"
 #include "settings/profile_backend.h"
+#include "settings/setting_facts.h"
 #include "settings/settings_keys.h"
 
 namespace purunimo {
 namespace {
 
-const Settings kDefaults{1, 31, 0, 100, {30.0f, 22.0f, 25.0f}};
+constexpr const Settings& kDefaults = kDefaultSettings;
 
 std::vector<std::string> OkValues(const DialogModel& model) {
   std::vector<std::string> values;

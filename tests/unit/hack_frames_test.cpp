@@ -6,43 +6,12 @@
 #include <vector>
 
 #include "hack/hack_options.h"
+#include "render/frame_dump.h"
 #include "render/saver_session.h"
-#include "surface/frame_dump.h"
-#include "surface/hex_float.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo {
 namespace {
-
-// The frame's graphics layer writing the frame-dump text: the two rotation angles as the
-// view, then every colour and vertex.
-struct DumpingGl {
-  std::string text;
-  std::vector<float> angles;
-  long long vertices = 0;
-
-  void Clear() {}
-  void LoadIdentity() {}
-  void Translate(float, float, float) {}
-  void Rotate(float a, float, float, float) { angles.push_back(a); }
-  void BeginTriangles() {
-    text = "view " + FormatHexFloat(angles.at(0)) + " " + FormatHexFloat(angles.at(1)) + "\n";
-  }
-  void Colour(float r, float g, float b) { Line('c', r, g, b); }
-  void Vertex(float x, float y, float z) {
-    Line('v', x, y, z);
-    ++vertices;
-  }
-  void End() { text += "triangles " + std::to_string(vertices / 3) + "\n"; }
-  void Flush() {}
-  bool MessagePoint() { return true; }
-  void Swap() {}
-
-  void Line(char kind, float a, float b, float c) {
-    text += kind;
-    for (float f : {a, b, c}) text += " " + FormatHexFloat(f);
-    text += "\n";
-  }
-};
 
 // The hack's loop: frames drawn back to back, each recorded with its time.
 struct RecordingHost {
@@ -54,9 +23,9 @@ struct RecordingHost {
     if (framesLeft-- == 0) session.Stop();
   }
   bool DrawFrame(int32_t T) {
-    DumpingGl gl;
+    FrameDumpGl gl;
     const bool drawn = session.Draw(gl, T);
-    frames.emplace_back(T, gl.text);
+    frames.emplace_back(T, gl.Text());
     return drawn;
   }
 };
@@ -74,15 +43,18 @@ TEST(HackFrames, StreamEqualsTheFrameDumpToolsForTheSameSettingsAndTime) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    FrameDumpSettings dump;  // time set per frame
+    Settings dump;  // what the frame-dump tool draws the same frames from
   };
+  Settings grid8 = kDefaultSettings;
+  grid8.GridSize = 8;
+  const Settings given{2, 12, 0, 0, {35, 20, 15}};
   const Case cases[] = {
-      {"defaults", {"--grid", "8"}, {0, 8, 1, {30, 22, 25}}},
+      {"defaults", {"--grid", "8"}, grid8},
       {"every setting by option",
        {"--grid", "12", "--tone", "2", "--size1", "35", "--size2", "20", "--size3", "15", "--speed",
         "250", "--wireframe"},
-       {0, 12, 2, {35, 20, 15}}},
-      {"the settings file", {"--settings", ini}, {0, 12, 2, {35, 20, 15}}},
+       given},
+      {"the settings file", {"--settings", ini}, given},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,10 +64,9 @@ TEST(HackFrames, StreamEqualsTheFrameDumpToolsForTheSameSettingsAndTime) {
     session.Run(host);
     ASSERT_EQ(host.frames.size(), 3u);
     for (size_t f = 0; f < host.frames.size(); ++f) {
-      FrameDumpSettings dump = c.dump;
-      dump.time = int32_t(f + 1) * options.settings.RenderSpeed;  // the first frame has one step
-      EXPECT_EQ(host.frames[f].first, dump.time);
-      EXPECT_EQ(host.frames[f].second, DumpFrame(dump)) << "frame " << f + 1;
+      const int32_t time = int32_t(f + 1) * options.settings.RenderSpeed;  // the first: one step
+      EXPECT_EQ(host.frames[f].first, time);
+      EXPECT_EQ(host.frames[f].second, DumpFrame(c.dump, time)) << "frame " << f + 1;
     }
   }
 }

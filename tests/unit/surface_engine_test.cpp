@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -14,24 +13,12 @@
 
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
 
-struct BitRecorder {
-  std::vector<uint32_t> words;
-  void Colour(float r, float g, float b) { Push(1, r, g, b); }
-  void Vertex(float x, float y, float z) { Push(2, x, y, z); }
-  void Push(uint32_t kind, float a, float b, float c) {
-    words.push_back(kind);
-    for (float f : {a, b, c}) words.push_back(Bits(f));
-  }
-  static uint32_t Bits(float f) {
-    uint32_t w;
-    std::memcpy(&w, &f, sizeof w);
-    return w;
-  }
-};
+using support::BitRecorder;
 
 // The plain frame for the surface's current lumps and positions: values by the formula,
 // and the stream of PolygoniseCell over every cell.
@@ -54,13 +41,8 @@ PlainFrame Plain(const Surface& s) {
   for (int32_t i = 0; i <= n; ++i)
     for (int32_t j = 0; j <= n; ++j)
       for (int32_t k = 0; k <= n; ++k) {
-        const GridPoint& p = s.GridPoints[i][j][k];
-        float value = 0.0f;
-        for (const Lump& l : s.Lumps) {
-          const double dx = double(p.x) - l.x, dy = double(p.y) - l.y, dz = double(p.z) - l.z;
-          value = float(value + double(l.radius) * l.radius / (dx * dx + dy * dy + dz * dz));
-        }
-        plain.values[(size_t(i) * plain.points + j) * plain.points + k] = value;
+        plain.values[(size_t(i) * plain.points + j) * plain.points + k] =
+            support::FieldByFormula(s, s.GridPoints[i][j][k]);
       }
   BitRecorder r;
   for (int32_t i = 0; i < n; ++i)
@@ -142,10 +124,7 @@ TEST(SurfaceEngineTest, RandomFramesEqualThePlainFrame) {
          << ", tone " << tone;
     SCOPED_TRACE(name.str());
 
-    auto s = Surface::Create();
-    s->LoadTables();
-    s->SetUp(r1, r2, r3, tone, n);
-    s->InitGrid();
+    auto s = support::LoadedSurface(n, r1, r2, r3, tone);
     // Frames one after another on the same lattice, so that the values the engine leaves
     // alone are those of an earlier frame.
     for (int frame = 0; frame < 3; ++frame) {

@@ -1,52 +1,25 @@
 // One frame's computation: view angles, lump paths, the field pass against the plain
-// formula, the engine's frame against the literal one, and golden call streams for
-// small grids.
+// formula, and the engine's frame against the literal one.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "surface/frame_dump.h"
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
 
-std::unique_ptr<Surface> Built(int32_t n, float r1 = 0.30f, float r2 = 0.22f, float r3 = 0.25f,
-                               int16_t tone = 1) {
-  auto s = Surface::Create();
-  s->LoadTables();
-  s->SetUp(r1, r2, r3, tone, n);
-  s->InitGrid();
-  return s;
-}
+using support::BitRecorder;
+using support::EngineStream;
+using support::LiteralStream;
+using support::LoadedSurface;
 
-// The stream as raw bits, so that NaN or signed zeros would compare exactly.
-struct BitRecorder {
-  std::vector<uint32_t> words;
-  void Colour(float r, float g, float b) { Push(1, r, g, b); }
-  void Vertex(float x, float y, float z) { Push(2, x, y, z); }
-  void Push(uint32_t kind, float a, float b, float c) {
-    words.push_back(kind);
-    for (float f : {a, b, c}) {
-      uint32_t w;
-      std::memcpy(&w, &f, sizeof w);
-      words.push_back(w);
-    }
-  }
-};
-
-uint32_t Bits(float f) {
-  uint32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  return w;
-}
+uint32_t Bits(float f) { return BitRecorder::Bits(f); }
 
 TEST(ViewAnglesTest, ReducedToOneTurnInCallOrder) {
   struct Case {
@@ -72,7 +45,7 @@ TEST(ViewAnglesTest, ReducedToOneTurnInCallOrder) {
 }
 
 TEST(LumpMotionTest, PathsAtTimeZeroAndSixHundred) {
-  auto s = Built(31);
+  auto s = LoadedSurface(31);
   s->MoveLumps(0);
   EXPECT_EQ(s->Lumps[1].x, -0.25f);
   EXPECT_EQ(s->Lumps[1].y, 0.25f);
@@ -105,19 +78,14 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
                         {50, -2147483647 - 1, 0.5f, 0.01f, 0.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    auto s = Built(c.n, c.r1, c.r2, c.r3);
+    auto s = LoadedSurface(c.n, c.r1, c.r2, c.r3);
     s->MoveLumps(c.t);
     s->FieldPass();
     for (int32_t i = 0; i <= c.n; ++i) {
       for (int32_t j = 0; j <= c.n; ++j) {
         for (int32_t k = 0; k <= c.n; ++k) {
           const GridPoint& p = s->GridPoints[i][j][k];
-          float value = 0.0f;
-          for (const Lump& l : s->Lumps) {
-            const double dx = double(p.x) - l.x, dy = double(p.y) - l.y, dz = double(p.z) - l.z;
-            value = static_cast<float>(value +
-                                       double(l.radius) * l.radius / (dx * dx + dy * dy + dz * dz));
-          }
+          const float value = support::FieldByFormula(*s, p);
           ASSERT_EQ(Bits(p.value), Bits(value)) << i << "," << j << "," << k;
           ASSERT_EQ((s->OutsideRows[i][j] >> k) & 1, value >= 1.0f ? 0u : 1u);
         }
@@ -125,32 +93,13 @@ TEST(FieldPassTest, EqualsThePlainFormulaBitForBit) {
     }
   }
   // On lump 1's centre at N = 8: a division by zero, not a trap.
-  auto withRadius = Built(8, 0.30f);
+  auto withRadius = LoadedSurface(8, 0.30f);
   withRadius->ComputeFrame(100);
   EXPECT_EQ(withRadius->GridPoints[6][4][4].value, INFINITY);
-  auto zeroRadius = Built(8, 0.0f);
+  auto zeroRadius = LoadedSurface(8, 0.0f);
   zeroRadius->ComputeFrame(100);
   EXPECT_TRUE(std::isnan(zeroRadius->GridPoints[6][4][4].value));
   EXPECT_EQ((zeroRadius->OutsideRows[6][4] >> 4) & 1, 1u);  // NaN counts as outside
-}
-
-std::vector<uint32_t> EngineStream(Surface& s, int32_t t) {
-  s.ComputeFrame(t);
-  BitRecorder r;
-  s.PolygonisingPass(r);
-  return r.words;
-}
-
-// The frame as written: the full field pass, then every cell through PolygoniseCell.
-std::vector<uint32_t> LiteralStream(Surface& s, int32_t t) {
-  s.MoveLumps(t);
-  s.FieldPass();
-  BitRecorder r;
-  const int32_t n = s.CellsPerAxis;
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j < n; ++j)
-      for (int32_t k = 0; k < n; ++k) s.PolygoniseCell(s.CellAt(i, j, k), r);
-  return r.words;
 }
 
 // Frame after frame on one lattice (so that values the engine skips are stale), the
@@ -167,12 +116,13 @@ TEST(PolygonisingPassTest, EqualsTheLiteralFrame) {
                         {"full lattice", 50, 0.30f, 3}, {"one cell", 1, 0.9f, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto engine = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
-    auto literal = Built(c.n, c.r1, 0.22f, 0.25f, c.tone);
+    auto engine = LoadedSurface(c.n, c.r1, 0.22f, 0.25f, c.tone);
+    auto literal = LoadedSurface(c.n, c.r1, 0.22f, 0.25f, c.tone);
     for (int32_t t : {100, 4321, 77777, 2147483600}) {
       const std::vector<uint32_t> stream = EngineStream(*engine, t);
       EXPECT_EQ(stream, LiteralStream(*literal, t)) << t;
       // The pass after the full field pass sends the same.
+      literal->FieldPass();
       BitRecorder afterFull;
       literal->PolygonisingPass(afterFull);
       EXPECT_EQ(stream, afterFull.words) << t;
@@ -184,7 +134,7 @@ TEST(PolygonisingPassTest, EqualsTheLiteralFrame) {
 }
 
 TEST(FrameTest, InfiniteLatticePointAtFortyDrawsTheWholeFrame) {
-  auto s = Built(40);
+  auto s = LoadedSurface(40);
   for (int32_t t : {100, 200000}) {
     s->ComputeFrame(t);
     EXPECT_EQ(s->GridPoints[30][20][20].value, INFINITY);
@@ -202,7 +152,7 @@ TEST(FrameTest, InfiniteLatticePointAtFortyDrawsTheWholeFrame) {
 // neighbours lie outside, so each of the eight cells around it fails on an inf / inf
 // crossing and sends nothing, while the rest of the frame still draws.
 TEST(FrameTest, CellsAroundALoneInfinitePointFail) {
-  auto s = Built(8, 0.05f);
+  auto s = LoadedSurface(8, 0.05f);
   const std::vector<uint32_t> stream = EngineStream(*s, 100);
   EXPECT_FALSE(stream.empty());
   ASSERT_EQ(s->GridPoints[6][4][4].value, INFINITY);
@@ -215,34 +165,6 @@ TEST(FrameTest, CellsAroundALoneInfinitePointFail) {
     BitRecorder r;
     s->PolygoniseCell(cell, r);
     EXPECT_TRUE(r.words.empty()) << "cell around corner " << c;
-  }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Streams written by purunimo-framedump (see tests/data/golden/README).
-TEST(GoldenStreamTest, SmallGridsMatchByteForByte) {
-  struct Case {
-    const char* file;
-    FrameDumpSettings settings;
-  };
-  const Case cases[] = {
-      {"n5_t100.txt", {100, 5, 1, {30, 22, 25}}},
-      {"n8_t100_tone0.txt", {100, 8, 0, {30, 22, 25}}},
-      {"n8_t5000_tone2.txt", {5000, 8, 2, {30, 22, 25}}},
-      {"n8_failing_cells.txt", {100, 8, 1, {5, 22, 25}}},
-      {"n6_huge_t_tone3.txt", {2147483600, 6, 3, {30, 22, 25}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string golden = ReadFile(std::string(PURUNIMO_TEST_DATA "/golden/") + c.file);
-    ASSERT_FALSE(golden.empty());
-    EXPECT_TRUE(DumpFrame(c.settings) == golden);
   }
 }
 

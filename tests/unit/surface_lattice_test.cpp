@@ -7,17 +7,12 @@
 
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
 
-std::unique_ptr<Surface> Lattice(int32_t gridSize) {
-  auto s = Surface::Create();
-  s->LoadTables();
-  s->SetUp(0.30f, 0.22f, 0.25f, 1, gridSize);
-  s->InitGrid();
-  return s;
-}
+std::unique_ptr<Surface> Lattice(int32_t gridSize) { return support::LoadedSurface(gridSize); }
 
 bool SameBits(const GridPoint& a, const GridPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

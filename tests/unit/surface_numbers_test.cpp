@@ -18,7 +18,7 @@ namespace {
 // Distance in units in the last place between two finite doubles.
 int64_t UlpDistance(double a, double b) {
   auto key = [](double d) {
-    const int64_t i = __builtin_bit_cast(int64_t, d);
+    const int64_t i = std::bit_cast<int64_t>(d);
     return i < 0 ? std::numeric_limits<int64_t>::min() - i : i;
   };
   const int64_t d = key(a) - key(b);
@@ -85,9 +85,9 @@ TEST(HexFloatTest, EqualsGlibcForFloatsOfEveryKind) {
   std::mt19937 random(7);
   std::uniform_int_distribution<uint32_t> anyBits;
   for (int n = 0; n < 200000; ++n) {
-    const float f = __builtin_bit_cast(float, anyBits(random));
+    const float f = std::bit_cast<float>(anyBits(random));
     if (std::isnan(f)) continue;  // glibc's NaN text is covered above
-    ASSERT_EQ(FormatHexFloat(f), Glibc(f)) << __builtin_bit_cast(uint32_t, f);
+    ASSERT_EQ(FormatHexFloat(f), Glibc(f)) << std::bit_cast<uint32_t>(f);
   }
   for (double d : {1e-310, 123.456, -1e300, std::numeric_limits<double>::max()}) {
     EXPECT_EQ(FormatHexFloat(d), Glibc(d));

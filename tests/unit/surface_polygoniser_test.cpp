@@ -9,6 +9,7 @@
 
 #include "surface/surface.h"
 #include "surface/tables.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
@@ -36,10 +37,7 @@ struct Recorder {
 class PolygoniserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface_ = Surface::Create();
-    surface_->LoadTables();
-    surface_->SetUp(0.30f, 0.22f, 0.25f, 1, 1);
-    surface_->InitGrid();  // cell (0,0,0) spans the whole cube (±1, ±1, ±1)
+    surface_ = support::LoadedSurface(1);  // cell (0,0,0) spans the whole cube (±1, ±1, ±1)
   }
   // The single cell with the given corner values.
   Cell CellWith(std::initializer_list<float> values) const {

@@ -15,6 +15,7 @@
 #include "dialog/dialog_window_win32.h"
 #include "dialog/prepare_buttons_win32.h"
 #include "platform/win32/text.h"
+#include "settings/setting_facts.h"
 #include "settings/settings_keys.h"
 
 namespace purunimo {
@@ -109,7 +110,7 @@ class DialogWindow : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     file_ = SettingsFile(folder_);
-    settings_ = {1, 31, 0, 100, {30, 22, 25}};
+    settings_ = kDefaultSettings;
   }
   void TearDown() override {
     dialog_.reset();

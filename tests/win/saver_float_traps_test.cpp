@@ -11,6 +11,7 @@
 
 #include "saver/float_traps_win32.h"
 #include "surface/surface.h"
+#include "surface_support.h"
 
 namespace {
 
@@ -27,11 +28,8 @@ TEST(SaverFloatTraps, FieldPassAtALumpCentreSurvivesUnmaskedExceptions) {
   _control87(0, _MCW_EM);
 
   purunimo::MaskFloatingPointTraps();
-  auto surface = purunimo::Surface::Create();
-  surface->LoadTables();
   // N = 40: lump 1's centre (0.5, 0, 0) is lattice point (30, 20, 20).
-  surface->SetUp(0.30f, 0.22f, 0.25f, 1, 40);
-  surface->InitGrid();
+  auto surface = purunimo::support::LoadedSurface(40);
   surface->ComputeFrame(100);
   CountingSink sink;
   surface->PolygonisingPass(sink);

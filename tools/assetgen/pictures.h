@@ -8,6 +8,7 @@
 
 #include "image.h"
 #include "resource_files.h"
+#include "settings/setting_facts.h"
 
 namespace purunimo::assetgen {
 
@@ -23,11 +24,13 @@ RgbaPicture PaintIcon(int size);          // size x size, transparent ground
 // The default frame shows a large lump with a smaller one merged at its upper left; the
 // red tone's vertex colours make it the pale pinkish white the preview is known by.
 struct PreviewScene {
-  int32_t time = 18850;              // TimeCounter of the frame
-  int16_t colorTone = 0;             // tints the vertex colours; the ground is always blue
-  int32_t gridSize = 50;             // cells per lattice axis
-  float lumpSize[3] = {30, 22, 25};  // radii in hundredths, as in the settings
-  int supersample = 4;               // rendered this many times larger, then averaged down
+  int32_t time = 18850;   // TimeCounter of the frame
+  int16_t colorTone = 0;  // tints the vertex colours; the ground is always blue
+  int32_t gridSize = 50;  // cells per lattice axis
+  // Radii in hundredths, as in the settings.
+  float lumpSize[3] = {kDefaultSettings.LumpSize[0], kDefaultSettings.LumpSize[1],
+                       kDefaultSettings.LumpSize[2]};
+  int supersample = 4;  // rendered this many times larger, then averaged down
 };
 
 // Renders the scene offscreen at 152 x 112; empty (and `error` set) when no offscreen

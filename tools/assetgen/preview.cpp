@@ -16,7 +16,9 @@ constexpr int16_t kBlueGround = 2;
 std::optional<RgbPicture> RenderPreview(const PreviewScene& scene, std::string* error) {
   const int factor = scene.supersample;
   const int width = kWidth * factor, height = kHeight * factor;
-  Settings settings{scene.colorTone, int16_t(scene.gridSize), 0, 100, {}};
+  Settings settings = kDefaultSettings;
+  settings.ColorTone = scene.colorTone;
+  settings.GridSize = int16_t(scene.gridSize);
   for (int n = 0; n < 3; ++n) settings.LumpSize[n] = scene.lumpSize[n];
   auto frames = OffscreenFrames::Create(settings, width, height, error, kBlueGround);
   if (!frames) return std::nullopt;

@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "common/whole_number.h"
+#include "render/frame_dump.h"
+#include "settings/setting_facts.h"
 #include "settings/settings.h"
-#include "surface/frame_dump.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -52,7 +53,7 @@ void ParseSizes(std::string_view text, float (&sizes)[3]) {
 }
 
 // Grid, sizes and tone as the saver would read them from this settings file.
-void ApplyIni(const char* file, purunimo::FrameDumpSettings& dump) {
+void ApplyIni(const char* file, purunimo::Settings& dump) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     std::fprintf(stderr, "purunimo-framedump: no settings file %s\n", file);
@@ -60,15 +61,16 @@ void ApplyIni(const char* file, purunimo::FrameDumpSettings& dump) {
   }
   purunimo::Settings settings;
   purunimo::LoadSettings(settings, file);
-  dump.gridSize = settings.GridSize;
-  dump.colorTone = settings.ColorTone;
-  for (int n = 0; n < 3; ++n) dump.lumpSize[n] = settings.LumpSize[n];
+  dump.GridSize = settings.GridSize;
+  dump.ColorTone = settings.ColorTone;
+  for (int n = 0; n < 3; ++n) dump.LumpSize[n] = settings.LumpSize[n];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  purunimo::FrameDumpSettings dump;  // the settings' defaults and T = 100
+  purunimo::Settings dump = purunimo::kDefaultSettings;
+  int32_t time = 100;
   // Options apply in the order given; a later one overrides an earlier one.
   for (int a = 1; a < argc; ++a) {
     const std::string_view option = argv[a];
@@ -79,13 +81,13 @@ int main(int argc, char** argv) {
     if (a + 1 >= argc) BadUsage();
     const char* value = argv[++a];
     if (option == "--grid") {
-      dump.gridSize = Int16(value);
+      dump.GridSize = Int16(value);
     } else if (option == "--time") {
-      dump.time = Int32(value);
+      time = Int32(value);
     } else if (option == "--sizes") {
-      ParseSizes(value, dump.lumpSize);
+      ParseSizes(value, dump.LumpSize);
     } else if (option == "--tone") {
-      dump.colorTone = Int16(value);
+      dump.ColorTone = Int16(value);
     } else if (option == "--ini") {
       ApplyIni(value, dump);
     } else {
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);  // "\n" line ends, as on every other build
 #endif
-  const std::string text = purunimo::DumpFrame(dump);
+  const std::string text = purunimo::DumpFrame(dump, time);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     std::fputs("purunimo-framedump: cannot write the stream\n", stderr);
     return 1;

@@ -17,8 +17,6 @@ class ImageControl {
   // control's size.
   void Paint(HDC dc) const;
 
-  bool HasPicture() const { return static_cast<bool>(picture_); }
-  SIZE PictureSize() const { return pictureSize_; }
   RECT Bounds() const { return {x_, y_, x_ + width_, y_ + height_}; }
 
  private:

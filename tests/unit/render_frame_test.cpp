@@ -10,6 +10,7 @@
 #include "render/frame_drawer.h"
 #include "render/frame_loop.h"
 #include "surface/surface.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
@@ -61,11 +62,27 @@ struct StreamSink {
 };
 
 std::unique_ptr<Surface> MakeSurface(int16_t tone, int32_t grid) {
-  auto surface = Surface::Create();
-  surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, tone, grid);
-  surface->InitGrid();
-  return surface;
+  return support::LoadedSurface(grid, 0.30f, 0.22f, 0.25f, tone);
+}
+
+// The view for T and the batch around the surface's stream, as every viewport draws them.
+void AppendBatch(std::vector<Call>& calls, int32_t T, const std::vector<Call>& stream) {
+  const ViewRotation view = ViewAngles(T);
+  const std::vector<Call> head = {
+      {"LoadIdentity", {}},
+      {"Translate", {0.0f, 0.0f, -2.5f}},
+      {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
+      {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
+      {"BeginTriangles", {}},
+  };
+  calls.insert(calls.end(), head.begin(), head.end());
+  calls.insert(calls.end(), stream.begin(), stream.end());
+  calls.push_back({"End", {}});
+}
+
+// What every frame ends with once the batches are sent.
+void AppendFinish(std::vector<Call>& calls) {
+  calls.insert(calls.end(), {{"Flush", {}}, {"MessagePoint", {}}, {"Swap", {}}});
 }
 
 struct FrameCase {
@@ -88,20 +105,9 @@ TEST(SaverFrame, CallSequenceWrapsTheSurfaceStream) {
     reference->PolygonisingPass(stream);
     ASSERT_FALSE(stream.calls.empty());
 
-    const ViewRotation view = ViewAngles(c.T);
-    std::vector<Call> expected = {
-        {"Clear", {}},
-        {"LoadIdentity", {}},
-        {"Translate", {0.0f, 0.0f, -2.5f}},
-        {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
-        {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
-        {"BeginTriangles", {}},
-    };
-    expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
-    expected.push_back({"End", {}});
-    expected.push_back({"Flush", {}});
-    expected.push_back({"MessagePoint", {}});
-    expected.push_back({"Swap", {}});
+    std::vector<Call> expected = {{"Clear", {}}};
+    AppendBatch(expected, c.T, stream.calls);
+    AppendFinish(expected);
     EXPECT_EQ(gl.calls, expected);
   }
 }
@@ -211,26 +217,14 @@ TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
     StreamSink stream;
     reference->PolygonisingPass(stream);
     ASSERT_FALSE(stream.calls.empty());
-    const ViewRotation view = ViewAngles(T);
     std::vector<Call> expected = {{"Clear", {}}};
     for (const Viewport& m : monitors) {
       const double aspect = double(m.width) / double(m.height);
-      const std::vector<Call> head = {
-          {"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}},
-          {"Perspective", {45.0, aspect, 1.0, 100.0}},
-          {"LoadIdentity", {}},
-          {"Translate", {0.0f, 0.0f, -2.5f}},
-          {"Rotate", {view.aboutY, 0.0f, 1.0f, 0.0f}},
-          {"Rotate", {view.aboutX, 1.0f, 0.0f, 0.0f}},
-          {"BeginTriangles", {}},
-      };
-      expected.insert(expected.end(), head.begin(), head.end());
-      expected.insert(expected.end(), stream.calls.begin(), stream.calls.end());
-      expected.push_back({"End", {}});
+      expected.push_back({"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}});
+      expected.push_back({"Perspective", {45.0, aspect, 1.0, 100.0}});
+      AppendBatch(expected, T, stream.calls);
     }
-    expected.push_back({"Flush", {}});
-    expected.push_back({"MessagePoint", {}});
-    expected.push_back({"Swap", {}});
+    AppendFinish(expected);
     EXPECT_EQ(gl.calls, expected);
   }
 }
