@@ -102,11 +102,7 @@ std::vector<IniEntry> DialogModel::OkEntries() const {
 }
 
 bool WriteOkEntries(const DialogModel& model, const std::filesystem::path& file) {
-  bool allWritten = true;
-  for (const IniEntry& entry : model.OkEntries()) {
-    allWritten = WriteIni(settings_keys::kSection, entry.key, entry.value, file) && allWritten;
-  }
-  return allWritten;
+  return WriteIniEntries(settings_keys::kSection, model.OkEntries(), file);
 }
 
 }  // namespace purunimo

@@ -27,13 +27,6 @@ ControlId ToneMarkControl(int index);
 // The bar a scroll-bar control stands for; nullopt for any other control.
 std::optional<Bar> BarOf(ControlId id);
 
-// One key of the settings file and the text to store under it.
-struct IniEntry {
-  std::string_view key;  // the key's Shift-JIS bytes
-  std::string value;
-  friend bool operator==(const IniEntry&, const IniEntry&) = default;
-};
-
 // The picture a mark shows: the off or on mark, or none at all.
 enum class Mark : uint8_t { None, Off, On };
 
@@ -78,8 +71,8 @@ class DialogModel {
   std::array<std::string, kBarCount> labels_{};
 };
 
-// OK's writes: every entry with WriteIni under "Section" of file, in order. A failed
-// write does not stop the rest; the result says whether all of them went through.
+// OK's writes: every entry under "Section" of file, in order, all or nothing
+// (WriteIniEntries); false when the file could not be written and is as it was.
 bool WriteOkEntries(const DialogModel& model, const std::filesystem::path& file);
 
 }  // namespace purunimo

@@ -6,16 +6,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+
+#include "headless/replacing_file.h"
 
 namespace purunimo {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
@@ -46,15 +45,19 @@ std::vector<uint8_t> DeflatedRows(const RgbImage& image) {
   return out;
 }
 
+// libpng's output goes through these, so a failed write keeps the system's reason.
+void WriteBytes(png_structp png, png_bytep data, size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, file) != length) png_error(png, std::strerror(errno));
+}
+void FlushBytes(png_structp) {}
+
 class PngWriter {
  public:
-  PngWriter(const std::filesystem::path& file, std::string* error) : error_(error) {
-    file_.reset(std::fopen(file.c_str(), "wb"));
-    if (!file_) {
-      *error = "cannot write " + file.string();
-      return;
-    }
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  PngWriter(const std::filesystem::path& file, std::string* error)
+      : error_(error), file_(file, error), target_(file) {
+    if (!file_.Stream()) return;
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, OnError, nullptr);
     if (png_) info_ = png_create_info_struct(png_);
     if (!info_) *error = "libpng could not start";
   }
@@ -62,14 +65,12 @@ class PngWriter {
 
   bool Ready() const { return info_ != nullptr; }
 
-  // First the header, then between(), then the image's rows, then after(), then the end.
+  // First the header, then between(), then the image's rows, then after(), then the end;
+  // the file takes the output's place only once all of it is on the disk.
   template <class Between, class After>
   bool Write(const RgbImage& image, Between between, After after) {
-    if (setjmp(png_jmpbuf(png_))) {
-      *error_ = "libpng failed while writing";
-      return false;
-    }
-    png_init_io(png_, file_.get());
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_set_write_fn(png_, file_.Stream(), WriteBytes, FlushBytes);
     png_set_IHDR(png_, info_, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png_, info_);
@@ -79,16 +80,22 @@ class PngWriter {
     }
     after(png_);
     png_write_end(png_, nullptr);
-    if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) {
-      *error_ = "cannot write the whole file";
-      return false;
-    }
     return true;
   }
 
+  // After a whole Write: the file in the output's place.
+  bool Commit() { return file_.Commit(error_); }
+
  private:
+  static void OnError(png_structp png, png_const_charp message) {
+    auto* self = static_cast<PngWriter*>(png_get_error_ptr(png));
+    *self->error_ = "cannot write " + self->target_.string() + ": " + message;
+    png_longjmp(png, 1);
+  }
+
   std::string* error_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  ReplacingFile file_;
+  std::filesystem::path target_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };
@@ -115,8 +122,10 @@ std::vector<uint8_t> FrameControl(uint32_t sequence, const RgbImage& image, int 
 
 bool WritePng(const std::filesystem::path& file, const RgbImage& image, std::string* error) {
   PngWriter writer(file, error);
-  return writer.Ready() && writer.Write(
-                               image, [](png_structp) {}, [](png_structp) {});
+  return writer.Ready() &&
+         writer.Write(
+             image, [](png_structp) {}, [](png_structp) {}) &&
+         writer.Commit();
 }
 
 bool WriteAnimatedPng(const std::filesystem::path& file, int frameCount,
@@ -153,7 +162,7 @@ bool WriteAnimatedPng(const std::filesystem::path& file, int frameCount,
         }
       });
   if (written && !whole) *error = "a frame could not be compressed";
-  return written && whole;
+  return written && whole && writer.Commit();
 }
 
 }  // namespace purunimo

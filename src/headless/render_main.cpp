@@ -5,9 +5,11 @@
 #include "hack/hack_options.h"
 #include "headless/offscreen_frame.h"
 #include "headless/png_file.h"
+#include "headless/replacing_file.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;
+  RemoveTemporaryFilesOnEndSignals();
   const ParsedOptions parsed = ParseRenderOptions(argc, argv);
   if (const auto status = EndAfterOptions(parsed, "purunimo-render", RenderUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);

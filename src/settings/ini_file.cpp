@@ -1,7 +1,8 @@
 // File access for IniFileBackend: encoding detection, size limit and the
-// replace-by-rename write.
+// replace-by-rename write of one whole save.
 #include "settings/ini_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -10,6 +11,15 @@
 #include <system_error>
 
 #include "settings/ini_text.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace purunimo {
 namespace fs = std::filesystem;
@@ -31,8 +41,19 @@ std::optional<std::string> ReadAll(const fs::path& file) {
   if (ec || size > kMaxIniFileBytes) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.size() > kMaxIniFileBytes) return std::nullopt;
+  // One read of the size it had; a file that grew since gives the rest in further reads.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  if (in) {
+    char more[4096];
+    while (in.read(more, sizeof more) || in.gcount() > 0) {
+      bytes.append(more, static_cast<std::size_t>(in.gcount()));
+      if (bytes.size() > kMaxIniFileBytes) return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+  }
   return bytes;
 }
 
@@ -68,12 +89,34 @@ bool IsReadOnly(const fs::path& file) {
   return !ec && (p & fs::perms::owner_write) == fs::perms::none;
 }
 
+// The bytes on the disk when it returns true, not only in the system's cache, so that the
+// rename after it never puts a file in place whose blocks a power cut could still lose.
 bool WriteFileBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+#ifdef _WIN32
+  const int fd =
+      _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+#endif
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+#ifdef _WIN32
+    const int n = _write(fd, bytes.data(), chunk);
+#else
+    const ssize_t n = write(fd, bytes.data(), chunk);
+#endif
+    ok = n > 0;
+    if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+#ifdef _WIN32
+  ok = ok && _commit(fd) == 0;
+  return _close(fd) == 0 && ok;
+#else
+  ok = ok && fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+#endif
 }
 
 // Writes the pieces over an existing file from its start and cuts it to their length.
@@ -106,22 +149,23 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes, OldBytes old
   return false;
 }
 
-// Writes bytes to a temporary file next to target, then moves it over target; in place
-// when no temporary file can be made there.
-bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists, OldBytes old) {
-  fs::path temp = target;
-  temp += ".tmp";
+// Writes bytes to a temporary file next to target, then moves it over target in one step;
+// in place when no temporary file can be made there. Whatever an earlier save that died
+// left under the temporary name goes first; it is never read.
+bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists, OldBytes old,
+                 IniFileBackend::Replacer replace) {
+  const fs::path temp = IniTemporaryFile(target);
   std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
   if (!WriteFileBytes(temp, bytes)) {
     // Only a half-written file of ours goes; whatever else blocked the name stays.
-    if (fs::is_regular_file(temp, ec)) fs::remove(temp, ec);
+    if (fs::is_regular_file(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
     return targetExists && RewriteInPlace(target, bytes, old);
   }
   if (targetExists) {
     fs::permissions(temp, fs::status(target, ec).permissions(), ec);
   }
-  fs::rename(temp, target, ec);
-  if (ec) {
+  if (!replace(temp, target)) {
     fs::remove(temp, ec);
     return false;
   }
@@ -130,20 +174,52 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
 
 }  // namespace
 
-std::string IniFileBackend::Get(std::string_view section, std::string_view key,
-                                const fs::path& file) {
-  try {
-    std::optional<std::string> raw = ReadAll(file);
-    if (!raw) return {};
-    FileText text = Decode(std::move(*raw));
-    return IniLookup(text.bytes, section, key).value_or(std::string());
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+fs::path IniTemporaryFile(const fs::path& file) {
+  fs::path temp = file;
+  temp += ".tmp";
+  return temp;
 }
 
-bool IniFileBackend::Put(std::string_view section, std::string_view key, std::string_view value,
-                         const fs::path& file) {
+bool RenameOver(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) return false;
+#ifndef _WIN32
+  // The rename itself on the disk: the folder's entry, synced.
+  const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
+  if (const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+#endif
+  return true;
+}
+
+std::string IniFileBackend::Get(std::string_view section, std::string_view key,
+                                const fs::path& file) {
+  return std::move(GetAll(section, std::span(&key, 1), file).front());
+}
+
+std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
+                                                std::span<const std::string_view> keys,
+                                                const fs::path& file) {
+  std::vector<std::string> values(keys.size());
+  try {
+    std::optional<std::string> raw = ReadAll(file);
+    if (!raw) return values;
+    const FileText text = Decode(std::move(*raw));
+    std::vector<std::optional<std::string>> found = IniLookupAll(text.bytes, section, keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (found[i]) values[i] = std::move(*found[i]);
+    }
+  } catch (const std::bad_alloc&) {
+    std::fill(values.begin(), values.end(), std::string());
+  }
+  return values;
+}
+
+bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,
+                            const fs::path& file) {
   std::error_code ec;
   const fs::file_status status = fs::status(file, ec);
   const bool exists = fs::exists(status);
@@ -158,9 +234,12 @@ bool IniFileBackend::Put(std::string_view section, std::string_view key, std::st
       if (text.encoding == Encoding::kUtf16) return false;
     }
     const std::string_view mark = text.encoding == Encoding::kUtf8Bom ? kUtf8Bom : "";
-    std::string updated = IniAssign(text.bytes, section, key, value);
+    std::string updated = text.bytes;
+    for (const IniEntry& entry : entries) {
+      updated = IniAssign(updated, section, entry.key, entry.value);
+    }
     updated.insert(0, mark);
-    return ReplaceFile(file, updated, exists, OldBytes{mark, text.bytes});
+    return ReplaceFile(file, updated, exists, OldBytes{mark, text.bytes}, replace_);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -9,11 +9,14 @@
 // empty and is never rewritten; the limit lets reading, the edited copy and a 32-bit
 // process's other needs fit together, and is far above any settings file a user keeps.
 //
-// Writes go to a temporary file beside the target which then replaces it, so a failed
-// write never leaves a truncated file. Where the folder takes no new file but the file
-// itself is writable, the file is rewritten in place, and should that fail half way its
-// old bytes are put back. A read-only file, a directory at the path, or a missing file
-// in such a folder makes the write fail.
+// A save (all its keys at once) goes to a temporary file beside the target, the file name
+// and ".tmp", flushed to the disk and then moved over the target in one step, so a process
+// that dies at any moment leaves either the old file or the new one, never a mix or a
+// truncated file; a temporary file an earlier save left behind is removed by the next and
+// never read. Where the folder takes no new file but the file itself is writable, the file
+// is rewritten in place (the one case that is not all or nothing), and should that fail half
+// way its old bytes are put back. A read-only file, a directory at the path, or a missing
+// file in such a folder makes the write fail.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +30,27 @@ namespace purunimo {
 
 inline constexpr std::uintmax_t kMaxIniFileBytes = 256u << 20;
 
+// file's temporary name while a save is under way: file + ".tmp".
+std::filesystem::path IniTemporaryFile(const std::filesystem::path& file);
+
+// Moves from over to in one step and onto the disk; false, from left, when it fails.
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
 class IniFileBackend final : public ProfileBackend {
  public:
+  // How a finished temporary file replaces the target (the Windows side asks its own call).
+  using Replacer = bool (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+  explicit IniFileBackend(Replacer replace = RenameOver) : replace_(replace) {}
+
   std::string Get(std::string_view section, std::string_view key,
                   const std::filesystem::path& file) override;
-  bool Put(std::string_view section, std::string_view key, std::string_view value,
-           const std::filesystem::path& file) override;
+  std::vector<std::string> GetAll(std::string_view section, std::span<const std::string_view> keys,
+                                  const std::filesystem::path& file) override;
+  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
+              const std::filesystem::path& file) override;
+
+ private:
+  Replacer replace_;
 };
 
 }  // namespace purunimo

@@ -1,7 +1,8 @@
-// Line scanner behind IniLookup and IniAssign; one pass, no allocation per line.
+// Line scanner behind IniLookup, IniLookupAll and IniAssign; one pass, no allocation per line.
 #include "settings/ini_text.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "settings/shift_jis.h"
 
@@ -147,9 +148,33 @@ std::string_view IniValueAsRead(std::string_view written) { return Unquote(Trim(
 
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key) {
-  Layout layout = Locate(text, section, key);
-  if (layout.keyEquals == npos) return std::nullopt;
-  return std::string(Unquote(layout.value));
+  return std::move(IniLookupAll(text, section, std::span(&key, 1)).front());
+}
+
+std::vector<std::optional<std::string>> IniLookupAll(std::string_view text,
+                                                     std::string_view section,
+                                                     std::span<const std::string_view> keys) {
+  std::vector<std::optional<std::string>> values(keys.size());
+  std::size_t missing = keys.size();
+  LineReader reader(text);
+  Line line;
+  bool inSection = false, sectionFound = false;
+  while (missing > 0 && reader.Next(line)) {
+    Parsed parsed = ParseLine(text, line);
+    if (parsed.kind == Kind::kSection) {
+      if (sectionFound) break;  // only the first section of the name counts
+      inSection = sectionFound = EqualIgnoringCase(parsed.name, section);
+      continue;
+    }
+    if (!inSection || parsed.kind != Kind::kKey) continue;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (!values[i] && EqualIgnoringCase(parsed.name, keys[i])) {  // the first key line wins
+        values[i] = std::string(Unquote(parsed.value));
+        --missing;
+      }
+    }
+  }
+  return values;
 }
 
 std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,

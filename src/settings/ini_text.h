@@ -17,14 +17,21 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace purunimo {
 
 // The value of key in section, or nullopt when the section or key is missing.
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
                                      std::string_view key);
+
+// The values of keys in section, each as IniLookup gives it, from one pass over the text.
+std::vector<std::optional<std::string>> IniLookupAll(std::string_view text,
+                                                     std::string_view section,
+                                                     std::span<const std::string_view> keys);
 
 // What a lookup gives for a key line holding written after its '=': the value without
 // the blanks around it and without one enclosing pair of matching quotes.

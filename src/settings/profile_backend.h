@@ -4,8 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/settings.h"
 
 namespace purunimo {
 
@@ -15,9 +19,16 @@ class ProfileBackend {
   // The value of key in section of file, or "" when any of them is missing.
   virtual std::string Get(std::string_view section, std::string_view key,
                           const std::filesystem::path& file) = 0;
-  // Sets key in section of file to value; false when the file could not be written.
-  virtual bool Put(std::string_view section, std::string_view key, std::string_view value,
-                   const std::filesystem::path& file) = 0;
+  // Each key's value as Get gives it, in order. This one asks Get for each; a store that
+  // can answer them all from one read of the file does so.
+  virtual std::vector<std::string> GetAll(std::string_view section,
+                                          std::span<const std::string_view> keys,
+                                          const std::filesystem::path& file);
+  // Sets every entry's key in section of file to its value, in order, all or nothing: the
+  // file holds either every new value or its old bytes, whenever the process may die. False
+  // when the file could not be written, and then it is as it was.
+  virtual bool PutAll(std::string_view section, std::span<const IniEntry> entries,
+                      const std::filesystem::path& file) = 0;
 };
 
 // The backend ReadIni and WriteIni use now.

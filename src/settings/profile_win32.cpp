@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,61 @@ namespace purunimo {
 namespace {
 
 constexpr UINT kShiftJis = 932;
+
+void NoteNotWritten(const std::filesystem::path& file) {
+  OutputDebugStringW((L"Purunimo: could not write the settings file " + file.wstring()).c_str());
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+// The file's blocks on the disk before it is moved into place.
+bool FlushToDisk(const std::filesystem::path& file) {
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool flushed = FlushFileBuffers(handle) != FALSE;
+  return CloseHandle(handle) != FALSE && flushed;
+}
+
+bool WriteEach(std::string_view section, std::span<const IniEntry> entries,
+               const std::string& ansiPath) {
+  const std::string sectionText(section);
+  for (const IniEntry& entry : entries) {
+    if (!WritePrivateProfileStringA(sectionText.c_str(), std::string(entry.key).c_str(),
+                                    entry.value.c_str(), ansiPath.c_str())) {
+      return false;
+    }
+  }
+  // Whatever the service still caches goes to the file now.
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, ansiPath.c_str());
+  return true;
+}
+
+// The platform's service writes every key into a copy of the file beside it, which then
+// replaces the file in one step: the bytes are the service's own, and a process that dies
+// half way leaves the old file (and a stale copy, which the next save removes).
+bool PutThroughService(std::string_view section, std::span<const IniEntry> entries,
+                       const std::filesystem::path& file, const std::string& ansiPath) {
+  const std::filesystem::path temp = IniTemporaryFile(file);
+  const std::optional<std::string> ansiTemp = ProfileServicePath(temp);
+  DeleteFileW(temp.c_str());
+  const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool copied = ansiTemp && GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                      (!exists || CopyFileW(file.c_str(), temp.c_str(), FALSE) != FALSE);
+  if (!copied) {
+    // A folder that takes no new file: the file in place, key by key, as the service
+    // always wrote it.
+    return exists && WriteEach(section, entries, ansiPath);
+  }
+  if (WriteEach(section, entries, *ansiTemp) && FlushToDisk(temp) && MoveOver(temp, file)) {
+    return true;
+  }
+  DeleteFileW(temp.c_str());
+  return false;
+}
 
 class Win32Profile final : public ProfileBackend {
  public:
@@ -28,37 +84,45 @@ class Win32Profile final : public ProfileBackend {
     return buffer;
   }
 
-  bool Put(std::string_view section, std::string_view key, std::string_view value,
-           const std::filesystem::path& file) override {
+  std::vector<std::string> GetAll(std::string_view section, std::span<const std::string_view> keys,
+                                  const std::filesystem::path& file) override {
+    if (!ProfileServicePath(file)) return fallback_.GetAll(section, keys, file);
+    return ProfileBackend::GetAll(section, keys, file);
+  }
+
+  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
+              const std::filesystem::path& file) override {
     const std::optional<std::string> ansiPath = ProfileServicePath(file);
-    // Windows refuses these itself; Wine run as root would write through them.
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (ansiPath && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-      return Refused(file);
+    bool written = false;
+    if (!ansiPath) {
+      written = fallback_.PutAll(section, entries, file);
+    } else if (Writable(section, entries, file)) {
+      written = PutThroughService(section, entries, file, *ansiPath);
     }
-    if (ansiPath && !(PassesThroughCodePage932(section) && PassesThroughCodePage932(key) &&
-                      PassesThroughCodePage932(value))) {
-      return Refused(file);
-    }
-    const bool written = ansiPath ? WritePrivateProfileStringA(
-                                        std::string(section).c_str(), std::string(key).c_str(),
-                                        std::string(value).c_str(), ansiPath->c_str()) != FALSE
-                                  : fallback_.Put(section, key, value, file);
-    if (!written) {
-      OutputDebugStringW(
-          (L"Purunimo: could not write the settings file " + file.wstring()).c_str());
-    }
+    if (!written) NoteNotWritten(file);
     return written;
   }
 
  private:
-  static bool Refused(const std::filesystem::path& file) {
-    OutputDebugStringW((L"Purunimo: could not write the settings file " + file.wstring()).c_str());
-    return false;
+  // What the service would refuse or change: checked for every entry before any is written.
+  static bool Writable(std::string_view section, std::span<const IniEntry> entries,
+                       const std::filesystem::path& file) {
+    // Windows refuses these itself; Wine run as root would write through them.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      return false;
+    }
+    if (!PassesThroughCodePage932(section)) return false;
+    for (const IniEntry& entry : entries) {
+      if (!PassesThroughCodePage932(entry.key) || !PassesThroughCodePage932(entry.value)) {
+        return false;
+      }
+    }
+    return true;
   }
 
-  IniFileBackend fallback_;
+  IniFileBackend fallback_{MoveOver};
 };
 
 std::filesystem::path ExecutableFolder() {

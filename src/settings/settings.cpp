@@ -3,7 +3,10 @@
 #include "settings/settings.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
@@ -60,12 +63,27 @@ bool IsStorable(std::string_view section, std::string_view key, std::string_view
   return IniValueAsRead(value).size() < kValueBufferBytes;
 }
 
+// The value as a buffer of 256 with its NUL would give it back: before its first NUL, and
+// at most 255 bytes of whole characters.
+std::string AsReturned(std::string_view raw) {
+  std::string_view value = UpToNul(raw);
+  if (value.size() >= kValueBufferBytes) {
+    std::size_t pos = 0;
+    while (pos < value.size()) {
+      const std::size_t next = pos + CharLengthAt(value, pos);
+      if (next > kValueBufferBytes - 1) break;
+      pos = next;
+    }
+    value = value.substr(0, pos);
+  }
+  return std::string(value);
+}
+
 // One key: an empty text gives the default, a text that does not convert leaves the
 // field as it was.
 template <typename T>
-void LoadField(std::string_view key, const fs::path& file, T fallback, T& field,
+void LoadField(const std::string& text, T fallback, T& field,
                std::optional<T> (*parse)(std::string_view)) {
-  const std::string text = ReadIni(settings_keys::kSection, key, file);
   if (text.empty()) {
     field = fallback;
   } else if (std::optional<T> value = parse(text)) {
@@ -99,40 +117,53 @@ void LoadSettings() { LoadSettings(TheSettings(), SettingsPath()); }
 
 void LoadSettings(Settings& settings, const fs::path& file) {
   namespace k = settings_keys;
+  // The table's order; the names need no cutting (short, no NUL).
+  constexpr std::string_view kKeys[7] = {k::kColorTone,   k::kGridSize,    k::kWireframe,
+                                         k::kRenderSpeed, k::kLumpSize[0], k::kLumpSize[1],
+                                         k::kLumpSize[2]};
+  std::vector<std::string> texts = CurrentProfileBackend().GetAll(k::kSection, kKeys, file);
+  texts.resize(std::size(kKeys));
+  for (std::string& text : texts) text = AsReturned(text);
   constexpr const Settings& d = kDefaultSettings;
-  LoadField<int16_t>(k::kColorTone, file, d.ColorTone, settings.ColorTone, ParseSettingInt16);
-  LoadField<int16_t>(k::kGridSize, file, d.GridSize, settings.GridSize, ParseSettingInt16);
-  LoadField<int16_t>(k::kWireframe, file, d.Wireframe, settings.Wireframe, ParseSettingInt16);
-  LoadField<int16_t>(k::kRenderSpeed, file, d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
+  LoadField<int16_t>(texts[0], d.ColorTone, settings.ColorTone, ParseSettingInt16);
+  LoadField<int16_t>(texts[1], d.GridSize, settings.GridSize, ParseSettingInt16);
+  LoadField<int16_t>(texts[2], d.Wireframe, settings.Wireframe, ParseSettingInt16);
+  LoadField<int16_t>(texts[3], d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
   for (int i = 0; i < 3; ++i) {
-    LoadField<float>(k::kLumpSize[i], file, d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
+    LoadField<float>(texts[4 + i], d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
   }
 }
 
 std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file) {
-  const std::string raw =
-      CurrentProfileBackend().Get(NameAsPassed(section), NameAsPassed(key), file);
-  std::string_view value = UpToNul(raw);
-  if (value.size() >= kValueBufferBytes) {
-    // Keep whole characters only, as a buffer of 256 with its NUL would.
-    std::size_t pos = 0;
-    while (pos < value.size()) {
-      const std::size_t next = pos + CharLengthAt(value, pos);
-      if (next > kValueBufferBytes - 1) break;
-      pos = next;
-    }
-    value = value.substr(0, pos);
-  }
-  return std::string(value);
+  return AsReturned(CurrentProfileBackend().Get(NameAsPassed(section), NameAsPassed(key), file));
 }
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const fs::path& file) {
+  const IniEntry entry{key, std::string(value)};
+  return WriteIniEntries(section, std::span(&entry, 1), file);
+}
+
+bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                     const fs::path& file) {
   section = NameAsPassed(section);
-  key = NameAsPassed(key);
-  value = UpToNul(value);
-  if (!IsStorable(section, key, value)) return false;
-  return CurrentProfileBackend().Put(section, key, value, file);
+  std::vector<IniEntry> passed;
+  passed.reserve(entries.size());
+  for (const IniEntry& entry : entries) {
+    IniEntry cut{NameAsPassed(entry.key), std::string(UpToNul(entry.value))};
+    if (!IsStorable(section, cut.key, cut.value)) return false;
+    passed.push_back(std::move(cut));
+  }
+  return CurrentProfileBackend().PutAll(section, passed, file);
+}
+
+std::vector<std::string> ProfileBackend::GetAll(std::string_view section,
+                                                std::span<const std::string_view> keys,
+                                                const fs::path& file) {
+  std::vector<std::string> values;
+  values.reserve(keys.size());
+  for (std::string_view key : keys) values.push_back(Get(section, key, file));
+  return values;
 }
 
 }  // namespace purunimo

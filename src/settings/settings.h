@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ struct Settings {
   float LumpSize[3] = {0.0f, 0.0f, 0.0f};
 };
 
+// One key of the settings file and the text to store under it.
+struct IniEntry {
+  std::string_view key;  // the key's Shift-JIS bytes
+  std::string value;
+  friend bool operator==(const IniEntry&, const IniEntry&) = default;
+};
+
 // The one record the program uses.
 Settings& TheSettings();
 
@@ -32,8 +40,8 @@ std::filesystem::path SettingsFile(const std::filesystem::path& exeDir);
 // SettingsFile(ProgramFolder()), built anew on every call.
 std::filesystem::path SettingsPath();
 
-// Fills TheSettings() from SettingsPath(); never fails. Each key: missing or empty
-// gives the default (1, 31, 0, 100, 30, 22, 25); a text that is no number (see
+// Fills TheSettings() from SettingsPath(), reading the file once; never fails. Each key: missing or
+// empty gives the default (1, 31, 0, 100, 30, 22, 25); a text that is no number (see
 // settings_number.h) or whose whole part lies outside int16_t leaves the field as it was.
 void LoadSettings();
 void LoadSettings(Settings& settings, const std::filesystem::path& file);
@@ -53,5 +61,11 @@ std::string ReadIni(std::string_view section, std::string_view key,
 // end of a name; a ']' in the section; a value that reads back longer than 255 bytes.
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const std::filesystem::path& file);
+
+// Every entry under section, each as WriteIni would write it, all or nothing: the file ends
+// with every new value, or, whenever the process dies, as it was. Returns false, touching
+// nothing, when any entry is refused (as WriteIni refuses it) or the write failed.
+bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                     const std::filesystem::path& file);
 
 }  // namespace purunimo

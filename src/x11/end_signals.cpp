@@ -8,8 +8,10 @@ namespace purunimo {
 namespace {
 
 volatile std::sig_atomic_t ended = 0;
+volatile std::sig_atomic_t continued = 0;
 
 void OnEndSignal(int) { ended = 1; }
+void OnContinue(int) { continued = continued + 1; }
 
 }  // namespace
 
@@ -18,8 +20,13 @@ void CatchEndSignals() {
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  action.sa_handler = OnContinue;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &action, nullptr);
 }
 
 bool EndSignalled() { return ended != 0; }
+
+int Continuations() { return continued; }
 
 }  // namespace purunimo

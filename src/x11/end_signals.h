@@ -7,4 +7,8 @@ namespace purunimo {
 void CatchEndSignals();
 bool EndSignalled();
 
+// How often the process was continued after a stop (SIGCONT) so far; CatchEndSignals
+// starts the count.
+int Continuations();
+
 }  // namespace purunimo

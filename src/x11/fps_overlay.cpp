@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "x11/end_signals.h"
+
 namespace purunimo {
 
 FpsOverlay::FpsOverlay(Display* display, Window window) : display_(display), window_(window) {
@@ -70,6 +72,13 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
   ++windowFrames_;
   triangles_ = triangles;
   const Clock::time_point now = Clock::now();
+  if (const int continued = Continuations(); continued != continuations_) {
+    // Stopped since the last frame: that gap counts for neither figure.
+    continuations_ = continued;
+    stopped_ += now - lastFrame_;
+    windowStart_ += now - lastFrame_;
+  }
+  lastFrame_ = now;
   const double seconds = std::chrono::duration<double>(now - windowStart_).count();
   if (seconds >= 1.0) {
     shownRate_ = double(windowFrames_) / seconds;
@@ -115,7 +124,7 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
 }
 
 std::string FpsOverlay::Summary() const {
-  const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start_ - stopped_).count();
   char text[160];
   std::snprintf(text, sizeof text,
                 "%lld frames in %.1f s: %.1f frames per second, %lld triangles in the last",

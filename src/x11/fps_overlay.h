@@ -34,7 +34,9 @@ class FpsOverlay {
   GLuint texture_ = 0;
   int textWidth_ = 0, textHeight_ = 0;  // the texture's used part
   int textureSize_[2] = {256, 64};
-  Clock::time_point start_ = Clock::now(), windowStart_ = start_;
+  Clock::time_point start_ = Clock::now(), windowStart_ = start_, lastFrame_ = start_;
+  Clock::duration stopped_{};  // time spent stopped (SIGSTOP), which no frame could use
+  int continuations_ = 0;
   long long frames_ = 0, windowFrames_ = 0;
   double shownRate_ = 0.0;
   long long triangles_ = 0;

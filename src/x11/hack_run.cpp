@@ -97,9 +97,9 @@ class HackHost {
       if (!Handle(event)) return false;
     }
     // A failed drawing call usually means the window has gone before its DestroyNotify.
-    if (const std::string error = TakeXError(display_); !error.empty()) {
+    if (const XErrorNews news = TakeXError(display_); news.any) {
       if (WindowGone()) return false;
-      std::fprintf(stderr, "purunimo: %s\n", error.c_str());
+      if (!news.text.empty()) std::fprintf(stderr, "purunimo: %s\n", news.text.c_str());
     }
     return !EndSignalled();
   }
@@ -147,7 +147,8 @@ int RunHack(Display* display, XTarget& target, const HackOptions& options) {
   const int status = host->Run();
   if (target.own && !host->Gone()) XDestroyWindow(display, target.window);
   XSync(display, False);
-  TakeXError(display);  // the end of a window that is gone already says nothing
+  if (host->Gone()) ForgetXErrors();  // the end of a window that is gone already says nothing
+  TakeXError(display);
   return status;
 }
 

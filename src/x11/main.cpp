@@ -15,11 +15,13 @@
 
 int main(int argc, char** argv) {
   using namespace purunimo;
+  // First: the daemon may end the hack at any moment, while it reads a settings file too.
+  CatchEndSignals();
   const ParsedOptions parsed = ParseHackOptions(argc, argv);
+  if (EndSignalled()) return 0;
   if (const auto status = EndAfterOptions(parsed, "purunimo", HackUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);
 
-  CatchEndSignals();  // from here on the daemon may end the hack at any moment
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "purunimo: cannot open the display \"%s\"\n", XDisplayName(nullptr));
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "purunimo: %s\n", error.c_str());
   }
   target.visual.reset();
+  for (const std::string& line : RepeatedXErrors(display)) {
+    std::fprintf(stderr, "purunimo: %s\n", line.c_str());
+  }
   XCloseDisplay(display);
   return status;
 }

@@ -25,7 +25,12 @@ unsigned long WindowBackground(int16_t tone) {
 bool Adopt(Display* display, Window window, XTarget& target, std::string* error) {
   XWindowAttributes attributes;
   if (!WindowAttributes(display, window, &attributes)) {
-    *error = "there is no window " + Hex(window) + " on the display";
+    *error = IsPixmap(display, window) ? Hex(window) + " is a pixmap, not a window"
+                                       : "there is no window " + Hex(window) + " on the display";
+    return false;
+  }
+  if (attributes.c_class == InputOnly) {
+    *error = "the window " + Hex(window) + " is InputOnly: nothing can be drawn into it";
     return false;
   }
   XVisualInfo pattern = {};

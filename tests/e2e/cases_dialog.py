@@ -153,11 +153,11 @@ class Dialog:
                  interval=0.1)
 
 
-def open_dialog(session, settings=None, raw=None):
+def open_dialog(session, settings=None, raw=None, locale=None):
     if settings is not None or raw is not None:
         session.write_settings(settings, raw=raw)
     session.xdotool("mousemove", "500", "300")
-    return Dialog(session, session.start_saver("/c"))
+    return Dialog(session, session.start_saver("/c", locale=locale))
 
 
 def mark_shows(dialog, shot, point, picture):

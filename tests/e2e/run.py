@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases_preview  # noqa: E402,F401  (each module registers its cases)
 import cases_saver  # noqa: E402,F401
 import cases_dialog  # noqa: E402,F401
+import cases_save  # noqa: E402,F401
 import cases_start  # noqa: E402,F401
 import cases_dpi  # noqa: E402,F401
 import cases_install  # noqa: E402,F401
@@ -57,7 +58,8 @@ def main():
             return 1
     # A case may bring its own kind of session (the install cases do).
     make_session = getattr(CASES[args.case], "session", Session)
-    return run_case(args.case, lambda: make_session(args, args.case), CASE_DEADLINE)
+    deadline = getattr(CASES[args.case], "deadline", CASE_DEADLINE)
+    return run_case(args.case, lambda: make_session(args, args.case), deadline)
 
 
 if __name__ == "__main__":

@@ -150,45 +150,44 @@ TEST(DialogModel, HandEditedWireframeShowsNoMarkAndTurnsOff) {
   }
 }
 
-// Records every write and refuses the ones for one key, as a read-only file would.
+// Records every save, and refuses them as a read-only file would.
 class RecordingBackend : public ProfileBackend {
  public:
-  explicit RecordingBackend(std::string_view refusedKey) : refusedKey_(refusedKey) {}
+  explicit RecordingBackend(bool refuse) : refuse_(refuse) {}
   std::string Get(std::string_view, std::string_view, const std::filesystem::path&) override {
     return {};
   }
-  bool Put(std::string_view section, std::string_view key, std::string_view value,
-           const std::filesystem::path& file) override {
-    writes.push_back({std::string(section), std::string(key), std::string(value), file});
-    return key != refusedKey_;
+  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
+              const std::filesystem::path& file) override {
+    saves.push_back({std::string(section), {entries.begin(), entries.end()}, file});
+    return !refuse_;
   }
-  struct Write {
-    std::string section, key, value;
+  struct Save {
+    std::string section;
+    std::vector<IniEntry> entries;
     std::filesystem::path file;
   };
-  std::vector<Write> writes;
+  std::vector<Save> saves;
 
  private:
-  std::string_view refusedKey_;
+  bool refuse_;
 };
 
-TEST(DialogModel, OkWritesEveryKeyEvenAfterAFailedWrite) {
+TEST(DialogModel, OkSavesEveryKeyInOneStepAndReportsARefusal) {
   Settings settings = kDefaults;
   DialogModel model(settings);
-  RecordingBackend backend(settings_keys::kWireframe);
-  SetProfileBackend(&backend);
   const std::filesystem::path file = "folder/settings.ini";
-  bool allWritten = WriteOkEntries(model, file);
-  SetProfileBackend(nullptr);
+  for (bool refuse : {false, true}) {
+    RecordingBackend backend(refuse);
+    SetProfileBackend(&backend);
+    const bool written = WriteOkEntries(model, file);
+    SetProfileBackend(nullptr);
 
-  EXPECT_FALSE(allWritten);
-  const std::vector<IniEntry> entries = model.OkEntries();
-  ASSERT_EQ(backend.writes.size(), entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    EXPECT_EQ(backend.writes[i].section, "Section");
-    EXPECT_EQ(backend.writes[i].key, entries[i].key);
-    EXPECT_EQ(backend.writes[i].value, entries[i].value);
-    EXPECT_EQ(backend.writes[i].file, file);
+    EXPECT_EQ(written, !refuse);
+    ASSERT_EQ(backend.saves.size(), 1u);
+    EXPECT_EQ(backend.saves[0].section, "Section");
+    EXPECT_EQ(backend.saves[0].entries, model.OkEntries());
+    EXPECT_EQ(backend.saves[0].file, file);
   }
 }
 

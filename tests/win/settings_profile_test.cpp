@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,32 @@ TEST_F(Win32SettingsTest, ReadOnlyFileRefusesTheWrite) {
   EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(file), before);
+}
+
+// The dialog's save: the bytes of one write per key, through whichever store the locale
+// takes, the file replaced whole; a copy an earlier save left beside it goes, unread.
+TEST_F(Win32SettingsTest, SaveGivesTheBytesOfOneWritePerKeyAndLeavesNothingBeside) {
+  TempDir byKey, bySave;
+  const std::string_view values[7] = {" 2", " 40", " 1", " 250", " 10", " 50", "-5"};
+  std::vector<IniEntry> entries;
+  for (int i = 0; i < 7; ++i) entries.push_back({kKeys[i], std::string(values[i])});
+  for (const bool existing : {false, true}) {
+    const fs::path one = SettingsFile(byKey.path()), all = SettingsFile(bySave.path());
+    if (existing) {
+      for (const fs::path& file : {one, all})
+        settings_test::WriteBytes(file, "; mine\r\n[Section]\r\nx=1\r\n");
+      settings_test::WriteBytes(IniTemporaryFile(all), "[Section]\r\nx=2\r\n");
+    }
+    ASSERT_TRUE(WriteAll(one, values));
+    ASSERT_TRUE(WriteIniEntries(k::kSection, entries, all));
+    EXPECT_EQ(ReadBytes(all), ReadBytes(one)) << existing;
+    EXPECT_EQ(ReadIni(k::kSection, "x", all), existing ? "1" : "");
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(bySave.path())) beside.push_back(entry.path());
+    EXPECT_EQ(beside, std::vector<fs::path>{all}) << existing;
+    fs::remove(one);
+    fs::remove(all);
+  }
 }
 
 TEST(ProfileServicePathTest, OnlyLosslessShiftJisPathsUseTheService) {
@@ -254,7 +281,8 @@ std::string OurGet(const fs::path& file, const char* key) {
   return IniFileBackend().Get("Section", key, file);
 }
 bool OurPut(const fs::path& file, const char* key, const char* value) {
-  return IniFileBackend().Put("Section", key, value, file);
+  const IniEntry entry{key, value};
+  return IniFileBackend().PutAll("Section", std::span(&entry, 1), file);
 }
 
 const Store kStores[] = {{"platform", PlatformGet, PlatformPut}, {"ours", OurGet, OurPut}};

@@ -1,6 +1,7 @@
 # The hack on its own: into another client's window (filling it as it is resized, ending
 # when it is destroyed), in its own window (keys, the end signals), and the process-level
 # answers to bad input, a missing display and a display without GLX.
+import os
 import signal
 import time
 
@@ -199,3 +200,90 @@ def own_window_fps(session):
         check(hack.wait_end(END_BOUND) == 0, "the hack did not end with status 0")
         summary = hack.output()
         check(("frames per second" in summary) == fps, f"its output: {summary!r}")
+
+
+@case("own_window.fps_leaves_out_the_time_stopped")
+def fps_stopped(session):
+    hack = session.start("hack", [session.args.hack, "--geometry", "160x120", "--fps"])
+    fills(session, 1, (0, 0, 160, 120), "fps", centred=False)
+    started = time.monotonic()
+    hack.proc.send_signal(signal.SIGSTOP)
+    time.sleep(4)
+    hack.proc.send_signal(signal.SIGCONT)
+    time.sleep(0.5)
+    hack.proc.send_signal(signal.SIGTERM)
+    check(hack.wait_end(GONE_BOUND) == 0, "the hack did not end with status 0")
+    ran = time.monotonic() - started
+    words = hack.output().split()
+    counted = float(words[words.index("in") + 1])
+    # Its start before the window showed counts, the four stopped seconds do not.
+    check(counted < ran - 3, f"{counted} s counted of {ran:.1f} s with 4 s stopped: {words}")
+
+
+class XClient:
+    """A connection of the test's own (Xlib through ctypes) that holds an InputOnly window
+    and a pixmap for as long as it stays open."""
+
+    def __init__(self, display):
+        import ctypes
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XCreateWindow.restype = ctypes.c_ulong
+        self.x.XCreatePixmap.restype = ctypes.c_ulong
+        self.display = ctypes.c_void_p(self.x.XOpenDisplay(display.encode()))
+        check(self.display.value, "the test's own connection to the display")
+        root = ctypes.c_ulong(self.x.XDefaultRootWindow(self.display))
+        InputOnly, CopyFromParent = 2, 0
+        self.input_only = self.x.XCreateWindow(self.display, root, 0, 0, 100, 100, 0,
+                                               CopyFromParent, InputOnly, None, ctypes.c_ulong(0),
+                                               None)
+        self.x.XMapWindow(self.display, ctypes.c_ulong(self.input_only))
+        self.pixmap = self.x.XCreatePixmap(self.display, root, 64, 64, 24)
+        self.x.XSync(self.display, 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+@case("window_id.not_drawable_ends_with_one_line")
+def not_drawable(session):
+    client = XClient(session.env["DISPLAY"])
+    try:
+        for name, window, line in (
+                ("InputOnly", client.input_only,
+                 f"purunimo: the window {hex(client.input_only)} is InputOnly: nothing can be "
+                 "drawn into it"),
+                ("pixmap", client.pixmap, f"purunimo: {hex(client.pixmap)} is a pixmap, not a window")):
+            result = session.run([session.args.hack, "--window-id", hex(window)], timeout=20)
+            text = result.stderr.decode()
+            check(result.returncode == 1 and text == line + "\n",
+                  f"{name}: status {result.returncode}, said {text[:400]!r}")
+    finally:
+        client.close()
+
+
+@case("options.stopped_while_reading_the_settings_file")
+def stopped_while_reading(session):
+    """The end signals are caught before anything slow: here a settings file of 200 MB."""
+    ini = os.path.join(session.dir, "large.ini")
+    with open(ini, "wb") as f:
+        f.write(b"[Section]\r\n")
+        line = b";" + b"x" * 1022 + b"\n"
+        f.write(line * (200 << 10))
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        hack = session.start(f"hack-{number}", [session.args.hack, "--settings", ini])
+
+        def reading():
+            check(hack.running(), f"the hack ended before it was stopped: {hack.output()!r}")
+            fds = f"/proc/{hack.proc.pid}/fd"
+            try:
+                return any(os.readlink(os.path.join(fds, fd)) == ini for fd in os.listdir(fds))
+            except FileNotFoundError:
+                return False
+
+        wait_for("the hack reading its settings file", reading, 20, interval=0.002)
+        hack.proc.send_signal(number)
+        status = hack.wait_end(20, f"the hack after signal {number}")
+        check(status == 0 and hack.output() == "",
+              f"signal {number} while reading: status {status}, {hack.output()!r}")

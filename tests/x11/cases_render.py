@@ -1,11 +1,15 @@
 # The headless renderer: a still for a fixed setting against the checked-in golden image,
-# an animation whose frames are the stills at their times, and --settings with a Shift-JIS
-# settings file giving the same picture as the options.
+# an animation whose frames are the stills at their times, --settings with a Shift-JIS
+# settings file giving the same picture as the options, and an old output file kept whole
+# when the disk is full or a signal stops the renderer.
 import os
+import signal
+import time
 
 import png_read
-from registry import case
-from session import check
+from cases_daemon import Skip
+from registry import case, cases
+from session import check, wait_for
 
 GOLDEN_ARGS = ["--size", "320x240", "--time", "1300", "--tone", "0"]
 # Measured: llvmpipe gives the same bytes with 128- and 256-bit vectors and any thread count;
@@ -58,3 +62,85 @@ def settings_file(session):
     [c], _ = png_read.read_frames(overridden)
     check(png_read.difference(a, b) == (0, 0), "the settings file's picture differs")
     check(c.at(0, 0) == (255, 0, 0), "an option after --settings does not override it")
+
+
+# --- The output file whole or not at all -----------------------------------------------
+
+OLD_PICTURE = b"the old picture"
+
+
+def tiny_disk(session, kilobytes):
+    """A tmpfs of that size in the case's folder (root only: the case is skipped otherwise)."""
+    if os.geteuid() != 0:
+        raise Skip("mounting a tmpfs needs root")
+    folder = os.path.join(session.dir, "disk")
+    os.makedirs(folder)
+    result = session.run(["mount", "-t", "tmpfs", "-o", f"size={kilobytes}k", "tmpfs", folder])
+    if result.returncode != 0:
+        raise Skip(f"cannot mount a tmpfs: {result.stderr!r}")
+    session.on_exit(lambda: session.run(["umount", "-l", folder]))
+    return folder
+
+
+def old_output(folder):
+    out = os.path.join(folder, "out.png")
+    with open(out, "wb") as f:
+        f.write(OLD_PICTURE)
+    return out
+
+
+def check_untouched(out, what):
+    with open(out, "rb") as f:
+        check(f.read() == OLD_PICTURE, f"{what}: the old file was changed")
+    others = sorted(set(os.listdir(os.path.dirname(out))) - {"out.png", "filler"})
+    check(not others, f"{what}: left beside the output: {others}")
+
+
+@case("render.full_disk_keeps_the_old_file")
+def full_disk(session):
+    folder = tiny_disk(session, 256)
+    out = old_output(folder)
+    # All but a few blocks taken, so the picture cannot fit.
+    filler = os.path.join(folder, "filler")
+    fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
+    try:
+        while os.write(fd, b"\0" * 4096):
+            pass
+    except OSError:
+        pass
+    os.close(fd)
+    os.truncate(filler, os.path.getsize(filler) - 16384)
+    for frames in ("1", "4"):
+        result = session.run([session.args.render, "--out", out, "--size", "640x480",
+                              "--frames", frames], timeout=120)
+        message = result.stderr.decode("utf-8", "replace")
+        check(result.returncode == 1, f"{frames} frames on a full disk: status {result.returncode}")
+        check(message.count("\n") == 1 and "No space left on device" in message,
+              f"{frames} frames on a full disk: the message {message!r}")
+        check_untouched(out, f"{frames} frames on a full disk")
+
+
+def stopped_mid_animation(session, stop):
+    folder = os.path.join(session.dir, "out")
+    os.makedirs(folder)
+    out = old_output(folder)
+    render = session.start("render", [session.args.render, "--out", out, "--size", "320x240",
+                                      "--frames", "1000"])
+
+    def writing():
+        check(render.running(), f"the renderer ended: {render.output()!r}")
+        fds = f"/proc/{render.proc.pid}/fd"
+        return any(os.readlink(os.path.join(fds, fd)).startswith(folder)
+                   for fd in os.listdir(fds))
+
+    wait_for("the renderer writing its file", writing, 30, interval=0.05)
+    time.sleep(0.5)  # a few frames into it
+    render.proc.send_signal(stop)
+    status = render.wait_end(10, "the renderer after the signal")
+    check(status == -stop, f"the renderer ended with {status} after signal {stop}")
+    check_untouched(out, f"signal {stop} in the middle of an animation")
+
+
+cases("render.stopped_mid_animation_keeps_the_old_file",
+      {"term": signal.SIGTERM, "int": signal.SIGINT, "kill": signal.SIGKILL},
+      stopped_mid_animation)

@@ -56,6 +56,7 @@ class Session:
         self.programs = []
         self.displays = []  # Popen of each Xvfb
         self.shots = 0
+        self.cleanups = []  # run at the end, after the programs have stopped
 
     def __enter__(self):
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -76,6 +77,8 @@ class Session:
         try:
             for program in reversed(self.programs):
                 program.stop()
+            for cleanup in reversed(self.cleanups):
+                cleanup()
             for xvfb in self.displays:
                 xvfb.terminate()
                 try:
@@ -101,6 +104,9 @@ class Session:
             number = reader.readline().strip()
         check(number.isdigit(), "Xvfb did not start")
         return ":" + number
+
+    def on_exit(self, cleanup):
+        self.cleanups.append(cleanup)
 
     def start(self, name, argv, env=None):
         return Program(self, name, argv, env or self.env)

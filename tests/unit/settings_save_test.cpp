@@ -1,0 +1,186 @@
+// A save of several keys at once (WriteIniEntries, the dialog's OK) against our own INI
+// store: the same bytes as one write per key, all or nothing when an entry is refused, a
+// stale temporary file never read and cleared, and the file whole (every old value or every
+// new one) when the saving process is killed at any of its file events.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "settings/settings_keys.h"
+#include "settings_test_support.h"
+
+namespace purunimo {
+namespace {
+
+namespace k = settings_keys;
+namespace fs = std::filesystem;
+using settings_test::ReadBytes;
+using settings_test::TempDir;
+using settings_test::WriteBytes;
+
+constexpr std::array<std::string_view, 7> kKeys = {k::kColorTone,   k::kGridSize,  k::kWireframe,
+                                                   k::kRenderSpeed, k::kLumpSize1, k::kLumpSize2,
+                                                   k::kLumpSize3};
+
+std::vector<IniEntry> Entries(const std::array<const char*, 7>& values) {
+  std::vector<IniEntry> entries;
+  for (std::size_t i = 0; i < kKeys.size(); ++i) entries.push_back({kKeys[i], values[i]});
+  return entries;
+}
+
+const std::vector<IniEntry> kOld = Entries({" 0", " 5", " 1", " 10", " 10", " 11", " 12"});
+const std::vector<IniEntry> kNew = Entries({" 2", " 40", " 0", " 300", " 50", " 49", " 48"});
+
+// What the file gives for the seven keys, as the saver reads them.
+std::vector<std::string> Stored(const fs::path& file) {
+  std::vector<std::string> values;
+  for (std::string_view key : kKeys) values.push_back(ReadIni(k::kSection, key, file));
+  return values;
+}
+std::vector<std::string> AsRead(const std::vector<IniEntry>& entries) {
+  std::vector<std::string> values;
+  for (const IniEntry& entry : entries) values.push_back(entry.value.substr(1));
+  return values;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A file with lines of its own around the section, as a user's may have.
+std::string Foreign() { return "; mine\r\n[Other]\r\na=1\r\n\r\n"; }
+
+TEST(SaveSettings, SameBytesAsOneWritePerKey) {
+  for (const bool existing : {false, true}) {
+    TempDir one, all;
+    const fs::path byKey = SettingsFile(one.path()), bySave = SettingsFile(all.path());
+    if (existing) {
+      WriteBytes(byKey, Foreign());
+      WriteBytes(bySave, Foreign());
+    }
+    for (const IniEntry& entry : kNew)
+      ASSERT_TRUE(WriteIni(k::kSection, entry.key, entry.value, byKey));
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, bySave));
+    EXPECT_EQ(ReadBytes(bySave), ReadBytes(byKey)) << existing;
+    EXPECT_EQ(Names(all.path()), std::set<std::string>{bySave.filename()});
+  }
+}
+
+TEST(SaveSettings, OneRefusedEntryWritesNone) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  WriteBytes(file, Foreign());
+  std::vector<IniEntry> entries = kNew;
+  entries[5].value = " 1\r\n[Evil]";
+  EXPECT_FALSE(WriteIniEntries(k::kSection, entries, file));
+  EXPECT_EQ(ReadBytes(file), Foreign());
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
+}
+
+TEST(SaveSettings, StaleTemporaryFileIsNeverReadAndTheNextSaveRemovesIt) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+  // What a save that died half way leaves: the new values, complete or not, beside.
+  WriteBytes(IniTemporaryFile(file), "[Section]\r\n" + std::string(k::kColorTone) + "= 2\r\n");
+  Settings loaded;
+  LoadSettings(loaded, file);
+  EXPECT_EQ(loaded.ColorTone, 0);
+  EXPECT_EQ(Stored(file), AsRead(kOld));
+
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+  EXPECT_EQ(Stored(file), AsRead(kNew));
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
+}
+
+// The save in a child process, killed at the n-th file event in the folder (inotify) for
+// every n the save makes. The kill lands at that event or soon after it, so the moments
+// between events are covered too over the run of n.
+struct KillOutcome {
+  bool killed = false;  // false: the save ended before the kill
+  std::vector<std::string> values;
+  bool temporaryLeft = false;
+};
+
+// Events of one save in the folder: counted, and the saver killed at the n-th (0: never).
+KillOutcome SaveKilledAt(int n, const fs::path& dir, int* events) {
+  const fs::path file = SettingsFile(dir);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(inotify_add_watch(watch, dir.c_str(), IN_ALL_EVENTS), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(WriteIniEntries(k::kSection, kNew, file) ? 0 : 1);
+  }
+  KillOutcome outcome;
+  *events = 0;
+  alignas(inotify_event) char buffer[4096];
+  int status = 0;
+  for (bool ended = false;;) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 20) <= 0) {
+      if (ended) break;  // gone, and no event came after it
+      ended = waitpid(child, &status, WNOHANG) == child;
+      continue;
+    }
+    const ssize_t got = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (++*events == n && !ended) kill(child, SIGKILL);
+    }
+  }
+  close(watch);
+  outcome.killed = WIFSIGNALED(status);
+  outcome.values = Stored(file);
+  outcome.temporaryLeft = fs::exists(IniTemporaryFile(file));
+  return outcome;
+}
+
+TEST(SaveSettings, KilledAtEachFileEventLeavesOldOrNewValues) {
+  // Large enough that writing it spans several moments.
+  const std::string foreign = Foreign() + "[Big]\r\n" + std::string(256 << 10, 'x') + "\r\n";
+  TempDir probe;
+  WriteBytes(SettingsFile(probe.path()), foreign);
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, SettingsFile(probe.path())));
+  int total = 0;
+  SaveKilledAt(0, probe.path(), &total);
+  ASSERT_GT(total, 2);
+
+  int killed = 0, leftOld = 0;
+  for (int n = 1; n <= total; ++n) {
+    TempDir dir;
+    const fs::path file = SettingsFile(dir.path());
+    WriteBytes(file, foreign);
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+    int events = 0;
+    const KillOutcome outcome = SaveKilledAt(n, dir.path(), &events);
+    killed += outcome.killed;
+    leftOld += outcome.values == AsRead(kOld);
+    EXPECT_TRUE(outcome.values == AsRead(kOld) || outcome.values == AsRead(kNew))
+        << "killed at event " << n << " of " << total;
+    // Whatever the death left beside, the next save clears it and succeeds.
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+    EXPECT_EQ(Stored(file), AsRead(kNew));
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()}) << n;
+  }
+  RecordProperty("events", total);
+  RecordProperty("killed", killed);
+  RecordProperty("old_values_left", leftOld);
+}
+
+}  // namespace
+}  // namespace purunimo
