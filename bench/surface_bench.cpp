@@ -404,6 +404,7 @@ BENCHMARK(BM_Polygonise_Baseline)->Apply(Sizes2x2);
 BENCHMARK(BM_Polygonise_Engine)->Apply(Sizes2x2);
 BENCHMARK(BM_Frame_Baseline)->Name("BM_Sweep_Baseline")->Apply(Sweep);
 BENCHMARK(BM_Frame_Engine)->Name("BM_Sweep_Engine")->Apply(Sweep);
+BENCHMARK(BM_Frame_SaverInTurns)->Name("BM_Sweep_SaverInTurns")->Apply(Sweep);
 
 // Console output plus, at the end, baseline / engine ratios of per-thread CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {

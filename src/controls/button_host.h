@@ -14,6 +14,7 @@ namespace purunimo {
 struct ControlSize {
   double widthTwips = 0, heightTwips = 0;
   double innerWidthPixels = 0, innerHeightPixels = 0;
+  double twipsPerPixel = kTwipsPerPixel;  // of the screen the control is on
 };
 
 class ButtonHost {

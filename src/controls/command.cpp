@@ -196,7 +196,7 @@ void Command::DrawFace(ButtonPicture picture) {
   }
   ControlSize size = host_.Size();
   FacePlan plan = PlanFace(metrics_, size.widthTwips, size.heightTwips, size.innerWidthPixels,
-                           size.innerHeightPixels, m_.HotGradient != kFalse16);
+                           size.innerHeightPixels, m_.HotGradient != kFalse16, size.twipsPerPixel);
   host_.DrawFace(picture, plan);
 }
 

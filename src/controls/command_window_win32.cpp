@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "controls/face_painter_win32.h"
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
 
 namespace purunimo {
@@ -150,7 +151,8 @@ ControlSize CommandWindow::Size() const {
   RECT client{0, 0, 0, 0};
   if (window_) GetClientRect(window_, &client);
   const double w = client.right, h = client.bottom;
-  return {w * kTwipsPerPixel, h * kTwipsPerPixel, w, h};
+  const double twipsPerPixel = TwipsPerPixelAtDpi(ScreenDpi());
+  return {w * twipsPerPixel, h * twipsPerPixel, w, h, twipsPerPixel};
 }
 
 FontRef CommandWindow::AmbientFont() const {

@@ -20,12 +20,12 @@ bool Fits16(int32_t v) {
   return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
 
-PixelRect ToPixels(const TwipRect& r) {
-  return {TwipsToFacePixels(r.x), TwipsToFacePixels(r.y), TwipsToFacePixels(r.width),
-          TwipsToFacePixels(r.height)};
+PixelRect ToPixels(const TwipRect& r, double twipsPerPixel = kTwipsPerPixel) {
+  return {TwipsToFacePixels(r.x, twipsPerPixel), TwipsToFacePixels(r.y, twipsPerPixel),
+          TwipsToFacePixels(r.width, twipsPerPixel), TwipsToFacePixels(r.height, twipsPerPixel)};
 }
 
-FacePiece Piece(TwipRect dest, TwipRect source) {
+FacePiece Piece(TwipRect dest, TwipRect source, double twipsPerPixel) {
   FacePiece piece;
   piece.dest = dest;
   piece.source = source;
@@ -37,7 +37,7 @@ FacePiece Piece(TwipRect dest, TwipRect source) {
   // Edges of a control narrower or lower than two bands would be mirrored copies;
   // they are left out and the corners alone are drawn.
   piece.drawn = fits && dest.width > 0 && dest.height > 0;
-  piece.destPixels = ToPixels(dest);
+  piece.destPixels = ToPixels(dest, twipsPerPixel);
   piece.sourcePixels = ToPixels(source);
   return piece;
 }
@@ -70,8 +70,8 @@ std::string SixDigitHex(int64_t value) {
 
 }  // namespace
 
-int32_t TwipsToFacePixels(double twips) {
-  return static_cast<int32_t>(std::nearbyint(twips / kTwipsPerPixel));
+int32_t TwipsToFacePixels(double twips, double twipsPerPixel) {
+  return static_cast<int32_t>(std::nearbyint(twips / twipsPerPixel));
 }
 
 bool StoreInt16(double value, int16_t& target) {
@@ -112,7 +112,7 @@ std::array<GradientVertex, 2> GradientVertices(bool hotGradient, double innerWid
 }
 
 FacePlan PlanFace(FaceMetrics& m, double widthTwips, double heightTwips, double innerWidthPixels,
-                  double innerHeightPixels, bool hotGradient) {
+                  double innerHeightPixels, bool hotGradient, double twipsPerPixel) {
   StoreInt16(widthTwips, m.width);
   StoreInt16(heightTwips, m.height);
   StoreInt16(static_cast<double>(m.width) - 2 * kBand, m.edgeWidth);
@@ -120,22 +120,26 @@ FacePlan PlanFace(FaceMetrics& m, double widthTwips, double heightTwips, double 
 
   const int32_t w = m.width, h = m.height, ew = m.edgeWidth, eh = m.edgeHeight;
   const int32_t right = w - kBand, bottom = h - kBand;
+  auto piece = [twipsPerPixel](TwipRect dest, TwipRect source) {
+    return Piece(dest, source, twipsPerPixel);
+  };
   FacePlan plan;
   plan.pieces = {
-      Piece({1, 1, kBand, kBand}, {0, 0, kBand, kBand}),
-      Piece({kBand, 1, ew, kBand}, {kBand, 1, kMiddleWidth, kBand}),
-      Piece({right, 1, kBand, kBand}, {kPictureRight, 1, kBand, kBand}),
-      Piece({right, kBand, kBand, eh}, {kPictureRight, kBand, kBand, kMiddleHeight}),
-      Piece({right, bottom, kBand, kBand}, {kPictureRight, kPictureBottom, kBand, kBand}),
-      Piece({kBand, bottom, ew, kBand}, {kBand, kPictureBottom, kMiddleWidth, kBand}),
-      Piece({1, bottom, kBand, kBand}, {0, kPictureBottom, kBand, kBand}),
-      Piece({1, kBand, kBand, eh}, {1, kBand, kBand, kMiddleHeight}),
+      piece({1, 1, kBand, kBand}, {0, 0, kBand, kBand}),
+      piece({kBand, 1, ew, kBand}, {kBand, 1, kMiddleWidth, kBand}),
+      piece({right, 1, kBand, kBand}, {kPictureRight, 1, kBand, kBand}),
+      piece({right, kBand, kBand, eh}, {kPictureRight, kBand, kBand, kMiddleHeight}),
+      piece({right, bottom, kBand, kBand}, {kPictureRight, kPictureBottom, kBand, kBand}),
+      piece({kBand, bottom, ew, kBand}, {kBand, kPictureBottom, kMiddleWidth, kBand}),
+      piece({1, bottom, kBand, kBand}, {0, kPictureBottom, kBand, kBand}),
+      piece({1, kBand, kBand, eh}, {1, kBand, kBand, kMiddleHeight}),
   };
 
   // 10 twips above the middle.
   StoreInt16((static_cast<double>(m.height) - kCaptionHeightTwips - 20) / 2, m.captionTop);
   plan.caption = {0, m.captionTop, m.width, kCaptionHeightTwips};
-  plan.captionPixels = ToPixels(plan.caption);
+  plan.captionPixels = ToPixels(plan.caption, twipsPerPixel);
+  plan.smooth = twipsPerPixel != kTwipsPerPixel;
   constexpr double kLongMax = std::numeric_limits<int32_t>::max();
   plan.gradientDrawn =
       std::abs(innerWidthPixels) < kLongMax && std::abs(innerHeightPixels) < kLongMax;

@@ -12,8 +12,8 @@ namespace purunimo {
 
 inline constexpr int16_t kCaptionHeightTwips = 195;
 
-// Twips to pixels, rounded to nearest, ties to even.
-int32_t TwipsToFacePixels(double twips);
+// Twips to pixels, rounded to nearest, ties to even; at 15 twips a pixel unless told.
+int32_t TwipsToFacePixels(double twips, double twipsPerPixel = kTwipsPerPixel);
 
 // Stores the value rounded to nearest (ties to even) when it fits in 16 bits;
 // otherwise the target keeps what it held.
@@ -30,7 +30,8 @@ struct PixelRect {
 struct FacePiece {
   bool drawn = false;  // false when a value does not fit 16 bits or the size is not positive
   TwipRect dest, source;
-  PixelRect destPixels, sourcePixels;
+  PixelRect destPixels;    // on the screen, at its twips per pixel
+  PixelRect sourcePixels;  // in the 64 x 25 picture, whose pixels are always 15 twips
 };
 
 // The values that survive from one draw to the next: a width or height that does not
@@ -54,11 +55,16 @@ struct FacePlan {
   std::array<GradientVertex, 2> vertices;  // vertex 0 top colour, vertex 1 bottom colour
   // The fill names vertex 1 as upper-left and vertex 0 as lower-right.
   uint32_t upperLeft = 1, lowerRight = 0;
+  // At another density than 96 dpi the corners are scaled too: then every piece is
+  // resampled smoothly instead of copied pixel for pixel.
+  bool smooth = false;
 };
 
-// Updates the metrics from the control's size in twips and lays out the face.
+// Updates the metrics from the control's size in twips and lays out the face, for a screen
+// of twipsPerPixel (15 at 96 dpi).
 FacePlan PlanFace(FaceMetrics& metrics, double widthTwips, double heightTwips,
-                  double innerWidthPixels, double innerHeightPixels, bool hotGradient);
+                  double innerWidthPixels, double innerHeightPixels, bool hotGradient,
+                  double twipsPerPixel = kTwipsPerPixel);
 
 // Gradient colour texts, read as RRGGBB.
 inline constexpr std::string_view kGradientLight = "&HFFFFFF";

@@ -4,19 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
 
 namespace purunimo {
-
-namespace {
-
-int ScreenDpi() {
-  WindowDC screen(nullptr);
-  int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
-  return dpi > 0 ? dpi : 96;
-}
-
-}  // namespace
 
 COLORREF ToColorRef(uint32_t colourNumber) {
   if (colourNumber & 0x80000000u) return GetSysColor(int(colourNumber & 0xFFu));
@@ -44,7 +35,8 @@ void PaintFace(HDC target, SIZE clientPixels, COLORREF background, HBITMAP pictu
   if (!picture) return;
   MemoryDC source(target);
   SelectScope select(source.Get(), picture);
-  const int previousMode = SetStretchBltMode(target, COLORONCOLOR);
+  const int previousMode = SetStretchBltMode(target, plan.smooth ? HALFTONE : COLORONCOLOR);
+  if (plan.smooth) SetBrushOrgEx(target, 0, 0, nullptr);
   for (const FacePiece& piece : plan.pieces) {
     if (!piece.drawn) continue;
     const PixelRect& d = piece.destPixels;
@@ -61,7 +53,9 @@ void PaintCaption(HDC target, const CaptionLabel& label, HFONT font, const Pixel
   RECT box{place.x, place.y, place.x + place.width, place.y + place.height};
   HGDIOBJ previousFont = font ? SelectObject(target, font) : nullptr;
   const int previousMode = SetBkMode(target, TRANSPARENT);
-  const UINT format = DT_CENTER | DT_WORDBREAK;
+  // Clipped by the button, not by the caption's box: at a high density the font's cell is
+  // taller than the design's 195 twips, and its lowest rows would be cut.
+  const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOCLIP;
   if (label.enabled) {
     SetTextColor(target, ToColorRef(label.colour));
     DrawTextW(target, text.c_str(), int(text.size()), &box, format);

@@ -187,6 +187,12 @@ const ControlEntry& Control(ControlId id) {
   return kControls[static_cast<size_t>(id)];
 }
 
+Rect PixelsAtDpi(const ControlEntry& control, int dpi) {
+  const Rect& t = control.twips;
+  return {TwipsToPixelsAtDpi(t.left, dpi), TwipsToPixelsAtDpi(t.top, dpi),
+          TwipsToPixelsAtDpi(t.width, dpi), TwipsToPixelsAtDpi(t.height, dpi)};
+}
+
 std::string ControlDisplayName(const ControlEntry& control) {
   std::string name(control.name);
   if (control.index >= 0) name += "(" + std::to_string(control.index) + ")";

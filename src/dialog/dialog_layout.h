@@ -106,6 +106,10 @@ struct ControlEntry {
 std::span<const ControlEntry> DialogControls();
 const ControlEntry& Control(ControlId id);
 
+// A control's place in pixels at a screen density: its design twips, each value on its
+// own (left, top, width, height) by TwipsToPixelsAtDpi. At 96 dpi, the pixel column.
+Rect PixelsAtDpi(const ControlEntry& control, int dpi);
+
 // "lbl(4)" for array elements, the bare name otherwise.
 std::string ControlDisplayName(const ControlEntry& control);
 

@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "dialog/backdrop_win32.h"
+#include "dialog/dialog_font_win32.h"
 #include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/prepare_buttons_win32.h"
 #include "dialog/tab_order.h"
 #include "dialog/zoom_win32.h"
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
 #include "resource_ids.h"
 
@@ -24,6 +26,7 @@ constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
 constexpr int kFirstBarId = 100;
 constexpr wchar_t kClassName[] = L"Purunimo_P";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
 
 size_t At(ControlId id) { return static_cast<size_t>(id); }
@@ -37,15 +40,44 @@ Bitmap LoadBitmapResource(HINSTANCE instance, int id) {
       LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
-GdiObject<HFONT> CreateDialogFont(bool underline) {
-  WindowDC screen(nullptr);
-  const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
+GdiObject<HFONT> CreateDialogFont(int dpi, const std::string& faceName, bool underline) {
   const int height = -static_cast<int>(std::lround(kDialogFontPoints * dpi / 72.0));
-  const std::wstring face = Widen(kDialogFontFace);
+  const std::wstring face = Widen(faceName);
   return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE,
                                       SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
 }
+
+// At 96 dpi the design's frame; elsewhere the room the system's frame and caption bar take
+// at the density the process sees, so that the client area is the backdrop exactly.
+DialogScale ScaleForScreen() {
+  DialogScale scale;
+  scale.dpi = ScreenDpi();
+  RECT frame{0, 0, 0, 0};
+  if (scale.dpi != kStandardDpi && AdjustWindowRectEx(&frame, kStyle, FALSE, 0)) {
+    scale.frameWidth = frame.right - frame.left;
+    scale.frameHeight = frame.bottom - frame.top;
+  }
+  return scale;
+}
+
+// The pictures at the size their controls have at this density; at 96 dpi they stay as
+// they are, pixel for pixel.
+void ScalePictures(DialogPictures& pictures, int dpi) {
+  if (dpi == kStandardDpi) return;
+  const Rect mark = PixelsAtDpi(Control(ControlId::ImgRa0), dpi);
+  const Rect strip = PixelsAtDpi(Control(ControlId::PicMbl), dpi);
+  for (Bitmap* picture : {&pictures.markOff, &pictures.markOn}) {
+    if (Bitmap scaled = ScaledPicture(picture->Get(), mark.width, mark.height)) {
+      *picture = std::move(scaled);
+    }
+  }
+  if (Bitmap scaled = ScaledPicture(pictures.strip.Get(), strip.width, strip.height)) {
+    pictures.strip = std::move(scaled);
+  }
+}
+
+RECT PlaceAt(ControlId id, int dpi) { return ToRect(PixelsAtDpi(Control(id), dpi)); }
 
 // A bar with the focus blinks a caret over its thumb. Wine places that caret only when the
 // bar gets the focus, so without this it stays behind, over the trough, as the thumb moves.
@@ -82,8 +114,12 @@ SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
     : settings_(settings),
       file_(std::move(file)),
       pictures_(std::move(pictures)),
+      scale_(ScaleForScreen()),
+      fontFace_(DialogFontFace()),
       ok_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))),
-      cancel_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))) {}
+      cancel_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))) {
+  ScalePictures(pictures_, scale_.dpi);
+}
 
 SettingsDialog::~SettingsDialog() {
   Unload();
@@ -98,12 +134,12 @@ bool SettingsDialog::Open() {
   FormDesign design;
   design.className = kClassName;
   design.caption = std::string(kDialogCaption);
-  design.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  design.style = kStyle;
   design.background = ToColorRef(Control(PicC).background);
   design.icon = pictures_.icon;
   // Created where the load sequence puts it, so that it never exists anywhere else.
   const DialogPlacement place =
-      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), scale_);
   design.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
                    place.pixels.top + place.pixels.height};
   if (!Form::Load(design)) return false;
@@ -140,32 +176,34 @@ DialogEnd SettingsDialog::RunModal() {
 }
 
 void SettingsDialog::CreateControls() {
-  font_ = CreateDialogFont(false);
-  linkFont_ = CreateDialogFont(true);
+  const int dpi = scale_.dpi;
+  font_ = CreateDialogFont(dpi, fontFace_, false);
+  linkFont_ = CreateDialogFont(dpi, fontFace_, true);
   const ControlEntry& c = Control(PicC);
   picC_.Create(
-      Handle(), ToRect(c.pixels), false, ToColorRef(c.background),
+      Handle(), PlaceAt(PicC, dpi), false, ToColorRef(c.background),
       {[this](HDC dc) { PaintWindowless(PicC, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
   const ControlEntry& b = Control(PicB);
   picB_.Create(
-      picC_.Handle(), ToRect(b.pixels), b.border == Border::Sunken3D, ToColorRef(b.background),
+      picC_.Handle(), PlaceAt(PicB, dpi), b.border == Border::Sunken3D, ToColorRef(b.background),
       {[this](HDC dc) { PaintWindowless(PicB, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
 
-  auto bag = [](std::string_view caption) {
+  auto bag = [this](std::string_view caption) {
     PropertyBag stored;  // the dialog stores only these two for its buttons
     stored.Put("caption", std::string(caption));
-    stored.Put("font", std::make_shared<CaptionFont>(DefaultCaptionFont()));
+    CaptionFont font = DefaultCaptionFont();
+    font.name = fontFace_;
+    stored.Put("font", std::make_shared<CaptionFont>(font));
     return stored;
   };
-  ok_.Create(picC_.Handle(), kOkId, bag(Control(CmdOK).text), ToRect(Control(CmdOK).pixels));
-  cancel_.Create(picC_.Handle(), kCancelId, bag(Control(CmdCan).text),
-                 ToRect(Control(CmdCan).pixels));
+  ok_.Create(picC_.Handle(), kOkId, bag(Control(CmdOK).text), PlaceAt(CmdOK, dpi));
+  cancel_.Create(picC_.Handle(), kCancelId, bag(Control(CmdCan).text), PlaceAt(CmdCan, dpi));
 
   for (int i = 0; i < kBarCount; ++i) {
     const ControlEntry& bar = Control(BarControl(static_cast<Bar>(i)));
-    const RECT r = ToRect(bar.pixels);
+    const RECT r = PlaceAt(bar.id, dpi);
     // A tab stop: the bar also takes the focus when it is clicked, and then its keys.
     bars_[i] =
         CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
@@ -204,7 +242,7 @@ HWND SettingsDialog::WindowOf(ControlId id) const {
 void SettingsDialog::RunLoadSequence() {
   // Each step goes ahead whatever the one before achieved.
   const DialogPlacement place =
-      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), scale_);
   SetWindowPos(Handle(), nullptr, place.pixels.left, place.pixels.top, place.pixels.width,
                place.pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);  // Resize paints the gradient
   PrepareButtons(Handle(), true, true);
@@ -244,7 +282,7 @@ HFONT SettingsDialog::FontOf(const ControlEntry& control) const {
 
 RECT SettingsDialog::Bounds(ControlId id) const {
   const ControlEntry& control = Control(id);
-  RECT r = ToRect(control.pixels);
+  RECT r = PlaceAt(id, scale_.dpi);
   if (control.kind != ControlKind::Label) return r;
   // Labels size themselves to their text from their left edge.
   const std::wstring text = Widen(LabelText(id));
@@ -269,10 +307,10 @@ void SettingsDialog::PaintWindowless(ControlId box, HDC dc) const {
                         : mark == Mark::Off ? pictures_.markOff.Get()
                                             : nullptr;
       if (!picture) continue;
+      const RECT r = Bounds(control.id);
       MemoryDC source(dc);
       SelectScope select(source.Get(), picture);
-      BitBlt(dc, control.pixels.left, control.pixels.top, control.pixels.width,
-             control.pixels.height, source.Get(), 0, 0, SRCCOPY);
+      BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source.Get(), 0, 0, SRCCOPY);
     } else if (control.kind == ControlKind::Label) {
       RECT r = Bounds(control.id);
       const std::wstring text = Widen(LabelText(control.id));

@@ -14,6 +14,7 @@
 #include "controls/command_window_win32.h"
 #include "dialog/dialog_layout.h"
 #include "dialog/dialog_model.h"
+#include "dialog/dialog_placement.h"
 #include "dialog/picture_box_win32.h"
 #include "platform/win32/form.h"
 
@@ -51,8 +52,11 @@ class SettingsDialog : public Form {
   CommandWindow& CancelButton() { return cancel_; }
   Mark MarkShown(ControlId id) const { return marks_[static_cast<size_t>(id)]; }
   std::string LabelText(ControlId id) const;
-  // A label's or image's place in its picture box; labels are as big as their text.
+  // A control's place in its parent at the screen's density; labels are as big as their
+  // text.
   RECT Bounds(ControlId id) const;
+  // The density the dialog is laid out at and its frame there.
+  const DialogScale& Scale() const { return scale_; }
   // The font a label is measured and drawn with.
   HFONT LabelFont(ControlId id) const { return FontOf(Control(id)); }
   // The window of a control that has one (the picture boxes, bars and buttons).
@@ -82,6 +86,8 @@ class SettingsDialog : public Form {
   Settings& settings_;
   std::filesystem::path file_;
   DialogPictures pictures_;
+  DialogScale scale_;
+  std::string fontFace_;  // the design's, or a stand-in with every glyph the dialog shows
   std::optional<DialogModel> model_;
   HWND owner_ = nullptr;  // hidden: keeps the dialog out of the task bar
   PictureBox picC_, picB_;

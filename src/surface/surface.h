@@ -40,7 +40,7 @@ struct ViewRotation {
 ViewRotation ViewAngles(int32_t T);
 
 // The saver window's surface members, about 2.5 MB: create it once with Create() (heap,
-// zero-filled) and keep it for the life of the window.
+// zero-filled) and keep it for the life of the saver session that owns it.
 //   at load:   LoadTables(); SetUp(radii, tone, GridSize); InitGrid();
 //   per frame: ViewAngles(T) for the two glRotatef calls; ComputeFrame(T);
 //              glBegin(GL_TRIANGLES); PolygonisingPass(sink); glEnd();

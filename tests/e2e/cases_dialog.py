@@ -541,3 +541,18 @@ def keys_move_bars(session):
     values = file_values(session)
     check([values.get(k) for k in KEYS] == ["1", "8", "0", "300", "10", "23", "24"],
           f"OK wrote {values}")
+
+
+@case("dialog.readable_without_the_label_font")
+def without_the_label_font(session):
+    # An English system without the label font: Wine's stand-in for its name has the
+    # Japanese glyphs but no Latin letters or digits. The dialog's own process checks that
+    # its texts all have glyphs in the face it chose (only it knows its fonts).
+    subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Wine\Fonts\Replacements", "/f"],
+                   env=session.env, check=True, timeout=60, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    english = session.locale_env("en_US.UTF-8")
+    acp = session.probe("codepage", locale="en_US.UTF-8")[0]["acp"]
+    check(acp == 1252, f"the English locale gives code page {acp} (is en_US.UTF-8 generated?)")
+    output = session.run_win_tests("DialogFace.*", dict(english, PURUNIMO_EXPECT_FACE="stand-in"))
+    print(next((line for line in output.splitlines() if "the dialog's face" in line), ""))

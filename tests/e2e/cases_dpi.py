@@ -1,5 +1,6 @@
 # DPI cases: which awareness each mode asks the system for (Wine's relay trace of the
-# program's own calls), and the saver and preview covering physical pixels at 150 %.
+# program's own calls), the saver and preview covering physical pixels at 150 %, and the
+# dialog laid out at 120, 144 and 192 dpi.
 import os
 import re
 import struct
@@ -8,9 +9,9 @@ import subprocess
 import screen
 from cases_preview import preview_child
 from cases_saver import surface_shot
-from harness import (INPUT_END_BOUND, QUICK_END_BOUND, SCREEN_H, SCREEN_W, Program, check,
-                     wait_for)
-from registry import case, cases
+from harness import (INPUT_END_BOUND, QUICK_END_BOUND, SCREEN_H, SCREEN_W, START_BOUND, Program,
+                     Session, check, wait_for)
+from registry import CASES, case, cases
 
 # The calls that choose an awareness, the window creation they must come before, and the
 # single-instance test that every start makes first (so an empty list still shows a trace).
@@ -123,12 +124,17 @@ cases("dpi.awareness", {
 }, awareness_row)
 
 
-def scaled_150(session):
+def set_dpi(session, dpi):
+    """Programs started from now on see dpi dots per inch (Wine does not virtualise it)."""
     subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                    "/t", "REG_DWORD", "/d", "144", "/f"], env=session.env, check=True,
+                    "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=session.env, check=True,
                    timeout=60, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    dpi = session.probe("dpi")[0]["logpixels"]
-    check(dpi == 144, f"the prefix's programs get {dpi} dots per inch, not 144")
+    seen = session.probe("dpi")[0]["logpixels"]
+    check(seen == dpi, f"the prefix's programs get {seen} dots per inch, not {dpi}")
+
+
+def scaled_150(session):
+    set_dpi(session, 144)
 
 
 @case("dpi.saver_covers_physical_pixels_at_150_percent")
@@ -163,3 +169,50 @@ def preview_at_150(session):
     host.send("exit")
     host.wait_end(10)
     preview.wait_end(QUICK_END_BOUND, "the preview after its host ended")
+
+
+def twips_to_pixels(twips, dpi):
+    """The dialog's rule: twips x dpi / 1440 to the nearest pixel, ties to the even one."""
+    whole, rest = divmod(twips * dpi, 1440)
+    return whole + (1 if 2 * rest > 1440 or (2 * rest == 1440 and whole % 2) else 0)
+
+
+class LargeScreenSession(Session):
+    """A screen as large as the densities' own: the dialog at 192 dpi is 770 pixels high."""
+
+    screen_size = (2560, 1600)
+
+
+def dialog_at(session, dpi):
+    set_dpi(session, dpi)
+    # In the process: every control inside, no label over a bar or button, the captions,
+    # the pictures (the labels are windowless; only the dialog itself can measure them).
+    session.run_win_tests("DialogDensity.*", dict(session.env, PURUNIMO_EXPECT_DPI=str(dpi)))
+    # The real program: its client area is the scaled backdrop and holds every child.
+    dialog = session.start_saver("/c", name="dialog")
+
+    def shown():
+        check(dialog.running(), f"the dialog ended at once ({dialog.how_it_ended()})")
+        window = session.find("dialog")
+        return window if window and window["visible"] else None
+
+    window = wait_for("the settings dialog", shown, START_BOUND, interval=0.1)
+    client = (window["client_w"], window["client_h"])
+    expected = (twips_to_pixels(4875, dpi), twips_to_pixels(5775, dpi))
+    check(client == expected, f"the client area is {client}, expected {expected} at {dpi} dpi")
+    left, top = window["client_left"], window["client_top"]
+    children = session.children(window["hwnd"])
+    check(len(children) >= 9, f"only {len(children)} child windows")
+    for child in children:
+        inside = (child["left"] >= left and child["top"] >= top
+                  and child["right"] <= left + client[0] and child["bottom"] <= top + client[1])
+        check(inside, f"a {child['class']} at {child['left']},{child['top']} to "
+              f"{child['right']},{child['bottom']} lies outside the client area at {left},{top} "
+              f"{client[0]}x{client[1]}")
+    session.probe("close", str(window["hwnd"]))
+    dialog.wait_end(QUICK_END_BOUND, "the dialog after a close request")
+
+
+cases("dpi.dialog", {f"at_{dpi}": dpi for dpi in (120, 144, 192)}, dialog_at)
+for dpi in (120, 144, 192):
+    CASES[f"dpi.dialog.at_{dpi}"].session = LargeScreenSession

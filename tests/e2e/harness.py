@@ -128,12 +128,14 @@ class Program:
 class Session:
     """Display, prefix and programs of one test; use as a context manager."""
 
+    screen_size = (SCREEN_W, SCREEN_H)  # of the display
+
     def __init__(self, args, case):
         self.args = args
         self.dir = os.path.join(args.work, case)
         self.programs = []
         self.shots = 0  # screenshots are kept in the test's folder, to be looked at
-        self.xvfb = None
+        self.servers = []  # X servers, started in order and stopped in reverse
         self.arch = "win64"  # the prefix's kind; its probe must run in it
         self.base_prefix = args.base_prefix
         self.probe_program = args.probe
@@ -202,17 +204,22 @@ class Session:
                 shutil.copy2(os.path.join(base, name), os.path.join(self.prefix, name))
 
     def _start_display(self):
+        self.display = self._start_x_server(
+            ["Xvfb", "-screen", "0", "{}x{}x24".format(*self.screen_size), "-noreset"])
+
+    def _start_x_server(self, argv, env=None):
+        """Starts an X server on a display number it picks itself; returns ":N"."""
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        server = subprocess.Popen(
+            [argv[0], "-displayfd", str(write_fd), "-nolisten", "tcp", *argv[1:]],
+            pass_fds=(write_fd,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
+        self.servers.append(server)
         os.close(write_fd)
         with os.fdopen(read_fd) as reader:
             number = reader.readline().strip()
-        check(number.isdigit(), "Xvfb did not start")
-        self.display = ":" + number
+        check(number.isdigit(), f"{argv[0]} did not start")
+        return ":" + number
 
     def _stop(self):
         # A terminating signal or the case deadline must not cut the clean-up short.
@@ -231,13 +238,13 @@ class Session:
             subprocess.run(["wineserver", "-k"], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=30)
             leftovers = self._await_prefix_processes_gone()
-        if self.xvfb is not None:
-            self.xvfb.terminate()
+        for server in reversed(self.servers):  # a nested server before its host
+            server.terminate()
             try:
-                self.xvfb.wait(timeout=5)
+                server.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+                server.kill()
+                server.wait()
         shutil.rmtree(self.prefix, ignore_errors=True)
         try:
             os.unlink(self.scr)  # a copy of the build's; the logs and files beside it stay
@@ -302,6 +309,21 @@ class Session:
             text = out.read().decode("ascii", "replace")
         check(code == 0, f"probe {' '.join(arguments)} failed ({code}): {text}")
         return [parse_words(line) for line in text.splitlines() if line]
+
+    def run_win_tests(self, pattern, env):
+        """Runs the Windows-side tests matching pattern in this session (for what only the
+        program's own process can measure); fails with their output."""
+        check(self.args.win_tests, "no Windows-side test program was given (--win-tests)")
+        log = os.path.join(self.dir, "win_tests.log")
+        with open(log, "wb") as out:
+            code = subprocess.run(["wine", self.args.win_tests, f"--gtest_filter={pattern}"],
+                                  env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=120).returncode
+        with open(log, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        check(code == 0 and "[  PASSED  ]" in text,
+              f"the Windows-side tests {pattern} failed ({code}):\n{text[-3000:]}")
+        return text
 
     def flags(self):
         return self.probe("flags")[0]

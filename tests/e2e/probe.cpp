@@ -1,6 +1,7 @@
 // Test helper: reads and sets the platform state that another process can see (the
 // screen-saver flags, windows found by caption, a window's links, geometry and keyboard
-// focus) and prints it as key=value words, one window per line, for the harness to parse.
+// focus, the monitors) and prints it as key=value words, one window or monitor per line,
+// for the harness to parse.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -160,12 +161,22 @@ int UiFonts() {
   return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  std::printf("left=%ld top=%ld right=%ld bottom=%ld primary=%d\n", r.left, r.top, r.right,
+              r.bottom, (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+  return TRUE;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
-               "       focus HWND | ui-fonts |\n"
+               "       focus HWND | ui-fonts | monitors |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -205,6 +216,8 @@ int main() {
     HDC screen = GetDC(nullptr);
     std::printf("logpixels=%d\n", GetDeviceCaps(screen, LOGPIXELSX));
     ReleaseDC(nullptr, screen);
+  } else if (command == L"monitors") {
+    EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
   } else if (command == L"ui-fonts") {
     result = UiFonts();
   } else if (command == L"codepage") {

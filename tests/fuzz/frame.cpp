@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
 
-  // As the saver window loads: sizes in hundredths divided in place, then the lattice.
+  // As the saver session loads: sizes in hundredths divided by 100, then the lattice.
   surface->SetUp(sizes[0] / 100.0f, sizes[1] / 100.0f, sizes[2] / 100.0f, tone, grid);
   surface->InitGrid();
   for (int frame = 0; frame < 2; ++frame) {

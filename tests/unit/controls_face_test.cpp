@@ -48,6 +48,27 @@ TEST(ButtonFace, NineSlicePiecesOfTheDialogButtons) {
   }
 }
 
+TEST(ButtonFace, AtOtherDensitiesThePiecesAndCaptionScaleAndThePictureDoesNot) {
+  // Cmd_OK at 144 dpi, 10 twips a pixel: 98 x 38 pixels are 980 x 380 twips. The bands
+  // grow to 6 pixels and the caption to 19.5 -> 20 (ties to even, as its top's 82.5 twips);
+  // the pieces are still cut from the 64 x 25 picture, so they are resampled.
+  FaceMetrics m;
+  FacePlan plan = PlanFace(m, 980, 380, 98, 38, false, 10.0);
+  const Px dest[8] = {{0, 0, 6, 6},   {6, 0, 86, 6},  {92, 0, 6, 6}, {92, 6, 6, 26},
+                      {92, 32, 6, 6}, {6, 32, 86, 6}, {0, 32, 6, 6}, {0, 6, 6, 26}};
+  const Px source[8] = {{0, 0, 4, 4},   {4, 0, 56, 4},  {60, 0, 4, 4}, {60, 4, 4, 17},
+                        {60, 21, 4, 4}, {4, 21, 56, 4}, {0, 21, 4, 4}, {0, 4, 4, 17}};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE("piece " + std::to_string(i + 1));
+    ExpectPx(plan.pieces[i].destPixels, dest[i]);
+    ExpectPx(plan.pieces[i].sourcePixels, source[i]);
+  }
+  EXPECT_EQ(m.captionTop, 82);
+  ExpectPx(plan.captionPixels, {0, 8, 98, 20});
+  EXPECT_TRUE(plan.smooth);
+  EXPECT_FALSE(PlanFace(m, 975, 375, 65, 25, false).smooth);
+}
+
 TEST(ButtonFace, ValueThatDoesNotFit16BitsKeepsThePreviousDraw) {
   FaceMetrics m;
   PlanFace(m, 40000, 375, 2667, 25, false);  // first draw: width stays 0

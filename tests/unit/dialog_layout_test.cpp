@@ -43,6 +43,70 @@ TEST(DialogLayout, VisibleChildrenLieInsideTheirParents) {
   }
 }
 
+TEST(DialogLayout, AtOtherDensitiesTheTwipsGiveProportionallyMorePixels) {
+  using enum ControlId;
+  for (const ControlEntry& c : DialogControls()) {
+    EXPECT_EQ(PixelsAtDpi(c, kStandardDpi), c.pixels) << ControlDisplayName(c);
+  }
+  struct Case {
+    int dpi;
+    Rect backdrop, panel, ok, cancel, firstMark, lastBar;
+  };
+  // 120 dpi: 12 twips a pixel; 144: 10; 192: 7.5, where 4875 x 5775 twips are whole
+  // pixels but 397.5 and 349.5 (the panel at 144) go to the even neighbour.
+  const Case cases[] = {
+      {120,
+       {0, 0, 406, 481},
+       {35, 60, 331, 291},
+       {285, 420, 81, 31},
+       {195, 420, 86, 31},
+       {140, 20, 15, 15},
+       {140, 240, 136, 21}},
+      {144,
+       {0, 0, 488, 578},
+       {42, 72, 398, 350},
+       {342, 504, 98, 38},
+       {234, 504, 104, 38},
+       {168, 24, 18, 18},
+       {168, 288, 164, 26}},
+      {192,
+       {0, 0, 650, 770},
+       {56, 96, 530, 466},
+       {456, 672, 130, 50},
+       {312, 672, 138, 50},
+       {224, 32, 24, 24},
+       {224, 384, 218, 34}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
+    EXPECT_EQ(PixelsAtDpi(Control(PicC), c.dpi), c.backdrop);
+    EXPECT_EQ(PixelsAtDpi(Control(PicB), c.dpi), c.panel);
+    EXPECT_EQ(PixelsAtDpi(Control(CmdOK), c.dpi), c.ok);
+    EXPECT_EQ(PixelsAtDpi(Control(CmdCan), c.dpi), c.cancel);
+    EXPECT_EQ(PixelsAtDpi(Control(ImgColor0), c.dpi), c.firstMark);
+    EXPECT_EQ(PixelsAtDpi(Control(HSRadius2), c.dpi), c.lastBar);
+    // Rounding never pushes a control out of its parent or into a neighbour: the bars,
+    // buttons, marks and panel, and the labels' design boxes, stay apart.
+    for (const ControlEntry& a : DialogControls()) {
+      if (a.parent == kWindow || !a.visible) continue;
+      SCOPED_TRACE(ControlDisplayName(a));
+      const Rect ra = PixelsAtDpi(a, c.dpi), parent = PixelsAtDpi(Control(a.parent), c.dpi);
+      EXPECT_GE(ra.left, 0);
+      EXPECT_GE(ra.top, 0);
+      EXPECT_LE(ra.left + ra.width, parent.width);
+      EXPECT_LE(ra.top + ra.height, parent.height);
+      for (const ControlEntry& b : DialogControls()) {
+        if (b.id <= a.id || b.parent != a.parent || !b.visible) continue;
+        if (a.kind == ControlKind::Label && b.kind == ControlKind::Label) continue;
+        const Rect rb = PixelsAtDpi(b, c.dpi);
+        const bool apart = ra.left + ra.width <= rb.left || rb.left + rb.width <= ra.left ||
+                           ra.top + ra.height <= rb.top || rb.top + rb.height <= ra.top;
+        EXPECT_TRUE(apart) << "overlaps " << ControlDisplayName(b);
+      }
+    }
+  }
+}
+
 TEST(DialogLayout, TextsAlignmentAndColours) {
   struct Case {
     ControlId id;

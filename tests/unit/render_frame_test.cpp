@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -191,13 +192,47 @@ TEST(SaverFrame, ProjectionOnActivation) {
       {{0, 0, 1024, 768},
        {{"Viewport", {0, 0, 1024, 768}}, {"Perspective", {45.0, 1024.0 / 768.0, 1.0, 100.0}}}},
       {{0, 0, 768, 1366},
-       {{"Viewport", {0, 0, 768, 1366}}, {"Perspective", {45.0, 768.0 / 1366.0, 1.0, 100.0}}}},
+       {{"Viewport", {0, 0, 768, 1366}},
+        {"Perspective", {FieldOfViewY(768, 1366), 768.0 / 1366.0, 1.0, 100.0}}}},
       {{0, 0, 640, 0}, {{"Viewport", {0, 0, 640, 1}}, {"Perspective", {45.0, 640.0, 1.0, 100.0}}}},
   };
   for (const Case& c : cases) {
     RecordingGl gl;
     SetProjection(gl, c.area);
     EXPECT_EQ(gl.calls, c.expected);
+  }
+}
+
+TEST(SaverFrame, PortraitAreasSeeFortyFiveDegreesAcross) {
+  // Landscape and square areas keep exactly 45 degrees vertically (the golden streams and
+  // the recorded projections depend on it); a portrait area's width sees 45 degrees.
+  struct Case {
+    int width, height;
+    double fovY;
+  };
+  const Case cases[] = {
+      {1024, 768, 45.0},
+      {1920, 1080, 45.0},
+      {600, 600, 45.0},
+      {640, 1, 45.0},
+      {0, 0, 45.0},  // no area: nothing to widen for
+      {768, 1024, 57.82240163683314},
+      {480, 640, 57.82240163683314},
+      {1080, 1920, 72.73435141004902},
+      {600, 601, 45.067507238889945},
+  };
+  const double pi = std::acos(-1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const double fovY = FieldOfViewY(c.width, c.height);
+    if (c.fovY == 45.0) {
+      EXPECT_EQ(fovY, 45.0);
+    } else {
+      EXPECT_NEAR(fovY, c.fovY, 1e-12);
+      const double across =
+          2.0 * std::atan(std::tan(fovY / 2.0 * pi / 180.0) * c.width / c.height) * 180.0 / pi;
+      EXPECT_NEAR(across, 45.0, 1e-12);
+    }
   }
 }
 
@@ -221,7 +256,7 @@ TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
     for (const Viewport& m : monitors) {
       const double aspect = double(m.width) / double(m.height);
       expected.push_back({"Viewport", {1.0 * m.x, 1.0 * m.y, 1.0 * m.width, 1.0 * m.height}});
-      expected.push_back({"Perspective", {45.0, aspect, 1.0, 100.0}});
+      expected.push_back({"Perspective", {FieldOfViewY(m.width, m.height), aspect, 1.0, 100.0}});
       AppendBatch(expected, T, stream.calls);
     }
     AppendFinish(expected);

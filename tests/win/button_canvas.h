@@ -72,6 +72,17 @@ inline Bitmap MakePicture(const std::function<uint32_t(int, int)>& colourAt) {
   return picture;
 }
 
+// A 32-bit picture of any size whose pixel (x, y) has the colour colourAt(x, y).
+inline Bitmap MakeDib(int width, int height, const std::function<uint32_t(int, int)>& colourAt) {
+  void* bits = nullptr;
+  Bitmap picture(CreateTopDownDib(width, height, &bits));
+  auto* pixels = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = colourAt(x, y);
+  }
+  return picture;
+}
+
 // Every pixel tells where it came from: red 4 * x, green 10 * y.
 inline Bitmap CoordinatePicture() {
   return MakePicture([](int x, int y) { return Rgb(4 * x, 10 * y, 0x80); });

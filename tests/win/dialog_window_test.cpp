@@ -29,21 +29,11 @@ constexpr uint32_t kMarkOnColour = 0x0AC80A;
 
 uint32_t StripColour(int x, int y) { return Rgb(x % 256, y * 10, 100 + x / 256); }
 
-Bitmap Picture(int width, int height, const std::function<uint32_t(int, int)>& colourAt) {
-  void* bits = nullptr;
-  Bitmap picture(CreateTopDownDib(width, height, &bits));
-  auto* pixels = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[y * width + x] = colourAt(x, y);
-  }
-  return picture;
-}
-
 DialogPictures TestPictures() {
   DialogPictures pictures;
-  pictures.markOff = Picture(12, 12, [](int, int) { return kMarkOffColour; });
-  pictures.markOn = Picture(12, 12, [](int, int) { return kMarkOnColour; });
-  pictures.strip = Picture(563, 21, StripColour);
+  pictures.markOff = testing::MakeDib(12, 12, [](int, int) { return kMarkOffColour; });
+  pictures.markOn = testing::MakeDib(12, 12, [](int, int) { return kMarkOnColour; });
+  pictures.strip = testing::MakeDib(563, 21, StripColour);
   pictures.hand = LoadCursorW(nullptr, IDC_CROSS);  // told apart from the arrow and hourglass
   return pictures;
 }

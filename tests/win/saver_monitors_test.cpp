@@ -1,6 +1,7 @@
-// The saver window over monitor lists handed in through its system seam (Wine shows one
-// monitor only): its rectangle, and the viewports and projections its frame sets on the
-// live GL context, read back from the context; and a new layout while the saver runs.
+// The saver window over monitor lists handed in through its system seam (the tests' display
+// has one monitor; the e2e layer has real ones): its rectangle, and the viewports and
+// projections its frame sets on the live GL context, read back from the context; and a new
+// layout while the saver runs.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -93,7 +94,7 @@ void ExpectLayout(SaverWindow& saver, const Layout& expected) {
     const GlViewport& v = expected.viewports[i];
     // The context keeps its matrices in single precision; the far plane, read back from
     // the difference of two nearly equal terms, least exactly.
-    EXPECT_NEAR(gl.projections[i].fovY, 45.0, 1e-4);
+    EXPECT_NEAR(gl.projections[i].fovY, FieldOfViewY(v[2], v[3]), 1e-4);
     EXPECT_NEAR(gl.projections[i].aspect, double(v[2]) / double(v[3]), 1e-6);
     EXPECT_NEAR(gl.projections[i].zNear, 1.0, 1e-5);
     EXPECT_NEAR(gl.projections[i].zFar, 100.0, 1e-2);

@@ -19,6 +19,7 @@
 #include "render/gl_state.h"
 #include "render/saver_session.h"
 #include "saver/gl_context_win32.h"
+#include "settings/setting_facts.h"
 #include "surface/surface.h"
 
 namespace purunimo {
@@ -99,10 +100,19 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::unique_ptr<Surface> MakeSurface(int n) {
+// The settings' defaults on a lattice of n cells per axis.
+Settings Defaults(int n) {
+  Settings settings = kDefaultSettings;
+  settings.GridSize = int16_t(n);
+  return settings;
+}
+
+// A surface loaded as the saver session loads it from these settings.
+std::unique_ptr<Surface> MakeSurface(const Settings& settings) {
   auto surface = Surface::Create();
   surface->LoadTables();
-  surface->SetUp(0.30f, 0.22f, 0.25f, 1, n);
+  surface->SetUp(settings.LumpSize[0] / 100.0f, settings.LumpSize[1] / 100.0f,
+                 settings.LumpSize[2] / 100.0f, settings.ColorTone, settings.GridSize);
   surface->InitGrid();
   return surface;
 }
@@ -116,11 +126,12 @@ int Run(int n, int frames) {
     std::fprintf(stderr, "no GL context\n");
     return 1;
   }
-  SetFixedGlState(1, false);
+  const Settings settings = Defaults(n);
+  SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
   SetViewportAndProjection(kWidth, kHeight);
-  auto surface = MakeSurface(n);
-  auto inTurnsSurface = MakeSurface(n);
-  SaverSession session = SaverSession::Loaded({1, int16_t(n), 0, 100, {30, 22, 25}});
+  auto surface = MakeSurface(settings);
+  auto inTurnsSurface = MakeSurface(settings);
+  SaverSession session = SaverSession::Loaded(settings);
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;

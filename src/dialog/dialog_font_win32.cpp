@@ -1,0 +1,75 @@
+// Font queries for ChooseDialogFace through GDI.
+#include "dialog/dialog_font_win32.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialog/dialog_font.h"
+#include "dialog/dialog_layout.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/text.h"
+
+namespace purunimo {
+namespace {
+
+int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) {
+  auto& faces = *reinterpret_cast<std::vector<std::wstring>*>(list);
+  // Names with '@' are the vertical-writing forms of the same fonts.
+  if (font->lfFaceName[0] != L'@' &&
+      std::find(faces.begin(), faces.end(), font->lfFaceName) == faces.end()) {
+    faces.emplace_back(font->lfFaceName);
+  }
+  return 1;
+}
+
+std::vector<std::wstring> Families(HDC dc, BYTE charset, std::wstring_view face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = charset;
+  std::wstring name(face.substr(0, LF_FACESIZE - 1));
+  name.copy(wanted.lfFaceName, name.size());
+  std::vector<std::wstring> faces;
+  EnumFontFamiliesExW(dc, &wanted, AddFace, reinterpret_cast<LPARAM>(&faces), 0);
+  return faces;
+}
+
+bool DrawsAll(HDC dc, std::string_view face, std::string_view text) {
+  const std::wstring name = Widen(face).substr(0, LF_FACESIZE - 1);
+  GdiObject<HFONT> font(CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
+  if (!font) return false;
+  SelectScope select(dc, font.Get());
+  const std::wstring wide = Widen(text);
+  std::vector<WORD> glyphs(wide.size());
+  if (GetGlyphIndicesW(dc, wide.c_str(), int(wide.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+    return false;
+  }
+  return std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
+}
+
+}  // namespace
+
+std::string DialogFontFace() {
+  MemoryDC dc(nullptr);
+  if (!dc.Get()) return std::string(kDialogFontFace);
+  FontQueries fonts;
+  fonts.installed = [&](std::string_view face) {
+    return !Families(dc.Get(), DEFAULT_CHARSET, Widen(face)).empty();
+  };
+  fonts.drawsAll = [&](std::string_view face, std::string_view text) {
+    return DrawsAll(dc.Get(), face, text);
+  };
+  fonts.japaneseFaces = [&] {
+    std::vector<std::string> faces;
+    for (const std::wstring& face : Families(dc.Get(), SHIFTJIS_CHARSET, L"")) {
+      faces.push_back(Narrow(face));
+    }
+    return faces;
+  };
+  return ChooseDialogFace(kDialogFontFace, fonts);
+}
+
+}  // namespace purunimo
