@@ -2,15 +2,6 @@
 # bit the same natively, in 32-bit and in 64-bit Windows: no contraction into FMA,
 # no x87 (the i686 toolchain file adds SSE2), no fast-math.
 add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
-set(CMAKE_CXX_FLAGS_RELEASE "-O2")
-set(CMAKE_C_FLAGS_RELEASE "-O2")
-
-if(WIN32)
-  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-                          _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1)
-  # Everything static: the .scr needs no DLL beyond the system's own.
-  add_link_options(-static -static-libgcc -static-libstdc++)
-endif()
 
 # The sanitize preset: clang with ASan and UBSan, every finding fatal, and libFuzzer's
 # coverage hooks everywhere so the fuzz targets (tests/fuzz) see into the core.
@@ -19,6 +10,33 @@ if(PURUNIMO_SANITIZE)
   set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_compile_options(${sanitizers} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -g)
   add_link_options(${sanitizers})
+  # The asserts stay live in this test build.
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+  set(CMAKE_C_FLAGS_RELEASE "-O2")
+else()
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+endif()
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                          _WIN32_WINNT=0x0601 __USE_MINGW_ANSI_STDIO=1)
+  # Everything static: the .scr needs no DLL beyond the system's own.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  # The stack protector (libssp, linked statically with the rest); line tables for the
+  # symbols file that the build splits off the shipped program (src/CMakeLists.txt).
+  add_compile_options(-fstack-protector-strong -g1)
+  add_link_options(-fstack-protector-strong)
+  # The same sources give the same files wherever and whenever they are built: no build
+  # folder in file names or debug information (the build tree's map comes last, so it wins
+  # inside the source tree), no link time in the PE header.
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=/purunimo
+                      -ffile-prefix-map=${PROJECT_BINARY_DIR}=/purunimo/build)
+  add_link_options(-Wl,--no-insert-timestamp)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # 32-bit: the whole 4 GB address space where 64-bit Windows offers it.
+    add_link_options(-Wl,--large-address-aware)
+  endif()
 endif()
 
 # WebAssembly: -msimd128 vectorises the surface's generic vector code (the x86 builtins are

@@ -5,6 +5,8 @@ Unicode true
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
+; No build-time file dates in the installer: the same programs give the same installer.
+SetDateSave off
 
 !ifndef VERSION | SCR32 | SCR64 | OUTFILE | ASSETS
   !error "build this script with packaging/windows/make-installer"
@@ -47,6 +49,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_UNICON "${ASSETS}\purunimo.ico"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "$(Welcome)"
+; The progress pages stay until the user goes on, so what was done can be read.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
+!define MUI_FINISHPAGE_TEXT "$(Finished)"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(OpenSettings)"
+!define MUI_FINISHPAGE_RUN_FUNCTION OpenScreenSaverSettings
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -66,6 +75,10 @@ LangString Welcome ${LANG_ENGLISH} "This installs the screen saver Purunimo (ぷ
 LangString Welcome ${LANG_JAPANESE} "スクリーンセーバー「ぷるにも」${VERSION} をこのユーザーにインストールし、スクリーンセーバーとして設定します。管理者の権限はいりません。$\r$\n$\r$\n以前のバージョンは置き換えられ、設定はそのまま残ります。設定の「アプリ」から削除でき、そのときは以前のスクリーンセーバーに戻ります。$\r$\n$\r$\n$_CLICK"
 LangString CannotWrite ${LANG_ENGLISH} "The file$\r$\n$\r$\n$0$\r$\n$\r$\ncannot be written. Check that the folder can be written to and that the screen saver is not running, then try again."
 LangString CannotWrite ${LANG_JAPANESE} "ファイル$\r$\n$\r$\n$0$\r$\n$\r$\nに書き込めません。フォルダーに書き込めること、スクリーンセーバーが動いていないことを確かめてから、もう一度お試しください。"
+LangString Finished ${LANG_ENGLISH} "Purunimo ${VERSION} is installed and is now selected as your screen saver.$\r$\n$\r$\nIn the screen saver settings you can see its preview, open its own settings and choose how long Windows waits before it starts.$\r$\n$\r$\nClick Finish to close Setup."
+LangString Finished ${LANG_JAPANESE} "ぷるにも ${VERSION} をインストールし、スクリーンセーバーとして選びました。$\r$\n$\r$\nスクリーンセーバーの設定で、プレビューを見たり、「ぷるにも」の設定を開いたり、始まるまでの待ち時間を決めたりできます。$\r$\n$\r$\n「完了」を押すとセットアップを閉じます。"
+LangString OpenSettings ${LANG_ENGLISH} "Open the screen saver settings"
+LangString OpenSettings ${LANG_JAPANESE} "スクリーンセーバーの設定を開く"
 LangString Selected ${LANG_ENGLISH} "Selected as the screen saver: $0"
 LangString Selected ${LANG_JAPANESE} "スクリーンセーバーに設定しました: $0"
 LangString Restored ${LANG_ENGLISH} "The previous screen saver is selected again."
@@ -108,6 +121,18 @@ Var Saver ; the path the display settings hold for ours
 !macroend
 !insertmacro SaverSection Saver64 "${SCR64}"
 !insertmacro SaverSection Saver32 "${SCR32}"
+
+; The display settings' screen saver page. From this 32-bit installer on 64-bit Windows, the
+; system's own 64-bit Control Panel, not its 32-bit copy.
+Function OpenScreenSaverSettings
+  ${If} ${RunningX64}
+    ${DisableX64FSRedirection}
+  ${EndIf}
+  Exec '"$SYSDIR\control.exe" desk.cpl,,@screensaver'
+  ${If} ${RunningX64}
+    ${EnableX64FSRedirection}
+  ${EndIf}
+FunctionEnd
 
 Function .onInit
   ${If} ${RunningX64}

@@ -1,4 +1,4 @@
-// GDI side of the button face: clear, GradientFill, nine-slice StretchBlt, caption text.
+// GDI side of the button face: clear, gradient, nine-slice StretchBlt, caption text.
 #include "controls/face_painter_win32.h"
 
 #include <cmath>
@@ -23,7 +23,9 @@ void PaintGradient(HDC target, const FacePlan& plan) {
                    COLOR16(v.green), COLOR16(v.blue), COLOR16(v.alpha)};
   }
   GRADIENT_RECT rect{ULONG(plan.upperLeft), ULONG(plan.lowerRight)};
-  GradientFill(target, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);  // result not needed
+  // GDI32's own GradientFill (MSIMG32's only forwards to it), so the program needs no library
+  // that is looked for beside it first.
+  GdiGradientFill(target, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);  // result not needed
 }
 
 void PaintFace(HDC target, SIZE clientPixels, COLORREF background, HBITMAP picture,

@@ -2,6 +2,7 @@
 #include "saver/gl_context_win32.h"
 
 #include "platform/win32/system_calls_win32.h"
+#include "platform/win32/system_gl.h"
 #include "platform/win32/text.h"
 
 namespace purunimo {
@@ -36,6 +37,9 @@ void GlContext::Delete() {
 }
 
 bool CreateGLContext(HDC dc, GlContext& context, SystemCalls& system) {
+  // Without the system's OpenGL no pixel format is asked for: GDI would look for the library
+  // beside the program. The saver then shows its background only.
+  if (!SystemOpenGlReady()) return true;
   const PIXELFORMATDESCRIPTOR format = SaverPixelFormat();
   const int index = system.ChoosePixelFormat(dc, format);
   if (index == 0) {

@@ -3,6 +3,7 @@
 # the installed saver and dialog, a reinstall that keeps the settings, the silent uninstall
 # that gives back the previous choice, and an install folder that cannot be written.
 import os
+import shutil
 import struct
 import subprocess
 import time
@@ -241,35 +242,41 @@ def blocked_install(session, run):
     check(session.desktop("SCRNSAVE.EXE") == OTHER_SAVER, "it changed the screen saver")
 
 
-def through_the_pages(session):
-    """The installer as a user runs it, in English: Next, Install, then the message box,
-    which must name the file it could not write, then Cancel on the aborted install."""
+def page_shows(session, installer, text):
+    """Waits until the installer's window (or its message box) shows a control whose text
+    holds text (the probe shows blanks and other characters as "_"); returns the texts."""
+    def found():
+        check(installer.running(), f"the installer ended ({installer.how_it_ended()})")
+        # The top dialog: the installer's window, or its message box while it shows.
+        top = session.probe("find-class", "#32770")[0]
+        window = top if top["exists"] else None
+        titles = [c["title"] for c in session.children(window["hwnd"])
+                  if c["visible"]] if window else []
+        return titles if any(text in t for t in titles) else None
+
+    return wait_for(f"the installer to show {text!r}", found, START_BOUND, interval=0.2)
+
+
+def start_installer(session):
+    """The installer as a user runs it, in English, past its welcome and folder pages."""
     installer = Program(session, "installer", [session.installer],
                         env=session.locale_env("C.UTF-8"))
-
-    def shows(text):
-        """Waits until the installer's window (or its message box) shows a control whose
-        text holds text (the probe shows blanks and other characters as "_")."""
-        def found():
-            check(installer.running(), f"the installer ended ({installer.how_it_ended()})")
-            # The top dialog: the installer's window, or its message box while it shows.
-            top = session.probe("find-class", "#32770")[0]
-            window = top if top["exists"] else None
-            titles = [c["title"] for c in session.children(window["hwnd"])
-                      if c["visible"]] if window else []
-            return titles if any(text in t for t in titles) else None
-
-        return wait_for(f"the installer to show {text!r}", found, START_BOUND, interval=0.2)
-
-    shows("&Next_>")
+    page_shows(session, installer, "&Next_>")
     session.xdotool("key", "Return")
-    shows("&Install")
+    page_shows(session, installer, "&Install")
     session.xdotool("key", "Return")
-    texts = shows("Purunimo\\purunimo.scr")
+    return installer
+
+
+def through_the_pages(session):
+    """Next, Install, then the message box, which must name the file it could not write,
+    then Cancel on the aborted install."""
+    installer = start_installer(session)
+    texts = page_shows(session, installer, "Purunimo\\purunimo.scr")
     print(f"the message box shows {texts}")
     session.xdotool("key", "Return")
     # The aborted install's page stays, its Cancel button focused, until the user closes it.
-    shows("Installation_Aborted")
+    page_shows(session, installer, "Installation_Aborted")
     session.xdotool("key", "Return")
     installer.proc.wait(timeout=INSTALL_BOUND)
     return installer.proc.returncode
@@ -286,3 +293,32 @@ def win32_prefix(session):
     session.install()
     check_installed(session)
     saver_runs_and_ends(session)
+
+
+@install_case("interactive.finish_page_opens_the_settings")
+def finish_page(session):
+    # The system's Control Panel replaced by the probe, which records how it is started
+    # (unlinked first: the prefix's files are links to the shared one's).
+    control = os.path.join(session.prefix, "drive_c", "windows", "system32", "control.exe")
+    os.unlink(control)
+    shutil.copy(session.args.probe, control)
+    session.env["WINEDLLOVERRIDES"] += ";control.exe=n"  # Wine's own would run otherwise
+    installer = start_installer(session)
+    # The progress page stays once the files are in, until the user goes on.
+    page_shows(session, installer, "Completed")
+    time.sleep(1.0)
+    texts = page_shows(session, installer, "Completed")
+    check("&Next_>" in texts, f"the finished progress page shows {texts}")
+    session.xdotool("key", "Return")
+    texts = page_shows(session, installer, "now_selected_as_your_screen_saver")
+    check("Open_the_screen_saver_settings" in texts, f"the finish page shows {texts}")
+    check_installed(session)
+    session.xdotool("key", "Return")  # Finish, the box ticked as it comes
+    installer.proc.wait(timeout=INSTALL_BOUND)
+    check(installer.proc.returncode == 0, f"the installer ended with {installer.proc.returncode}")
+    recorded = control + ".args"
+    wait_for("the screen saver settings to be opened", lambda: os.path.exists(recorded), 10)
+    with open(recorded, "rb") as f:
+        line = f.read().decode("utf-16-le")
+    check(line.lower().startswith('"c:\\windows\\system32\\control.exe"') and
+          line.endswith(" desk.cpl,,@screensaver"), f"the Control Panel was started as {line!r}")

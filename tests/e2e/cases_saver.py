@@ -205,16 +205,21 @@ def wireframe(session):
           "no background between the lines")
 
 
-@case("screen.grid_zero_background_only")
-def grid_zero(session):
-    saver = run_saver(session, {"色調": 2, "グリッドサイズ": 0})
+def background_only(session, saver, name):
+    """For a second and a half (several frames), every pixel the blue background; then the
+    saver still runs and ends on a key."""
     deadline = time.monotonic() + 1.5
-    while time.monotonic() < deadline:  # several frames, each only the background
+    while time.monotonic() < deadline:
         shot = screen.capture(session.env)
         lit = shot.lit(screen.BLUE)
         if lit:
-            shot.save_ppm(os.path.join(session.dir, "shot-grid0.ppm"))
+            shot.save_ppm(os.path.join(session.dir, f"shot-{name}.ppm"))
             raise Failure(f"{len(lit)} pixels differ from the blue background, "
                           f"the first at {lit[0]}: {shot.at(*lit[0])}")
     check(saver.running(), "the saver ended by itself")
     end_saver(session, saver)
+
+
+@case("screen.grid_zero_background_only")
+def grid_zero(session):
+    background_only(session, run_saver(session, {"色調": 2, "グリッドサイズ": 0}), "grid0")

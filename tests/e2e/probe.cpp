@@ -161,6 +161,28 @@ int UiFonts() {
   return 0;
 }
 
+// Planted as the system's control.exe by the installer cases: writes the command line it
+// was started with to "<its own path>.args" (UTF-16) and ends.
+bool RecordedAsControlPanel() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring self(path, length);
+  const std::wstring name = L"\\control.exe";
+  if (self.size() < name.size() ||
+      _wcsicmp(self.c_str() + self.size() - name.size(), name.c_str()) != 0) {
+    return false;
+  }
+  HANDLE file = CreateFileW((self + L".args").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    const wchar_t* line = GetCommandLineW();
+    DWORD written = 0;
+    WriteFile(file, line, DWORD(std::wcslen(line) * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+  }
+  return true;
+}
+
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
@@ -176,7 +198,7 @@ int Usage() {
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
-               "       focus HWND | ui-fonts | monitors |\n"
+               "       focus HWND | ui-fonts | monitors | load PATH |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -186,6 +208,7 @@ int Usage() {
 
 int main() {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  if (RecordedAsControlPanel()) return 0;
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argv == nullptr || argc < 2) return Usage();
@@ -229,6 +252,9 @@ int main() {
     result = PrintFocus(HandleFrom(argv[2]));
   } else if (command == L"children" && argc == 3) {
     EnumChildWindows(HandleFrom(argv[2]), PrintChild, 0);
+  } else if (command == L"load" && argc == 3) {
+    // A library by its path, as a program that imports it would load it.
+    std::printf("loaded=%d\n", LoadLibraryW(argv[2]) ? 1 : 0);
   } else if (command == L"watch" && argc >= 3) {
     result = Watch(argc - 2, argv + 2);
   } else {

@@ -22,6 +22,7 @@ import cases_dpi  # noqa: E402,F401
 import cases_monitors  # noqa: E402,F401
 import cases_install  # noqa: E402,F401
 import cases_prefix  # noqa: E402,F401
+import cases_loading  # noqa: E402,F401
 from harness import Session  # noqa: E402
 from registry import CASES, run_case  # noqa: E402
 
@@ -38,6 +39,7 @@ def main():
     parser.add_argument("--host", help="the preview host helper")
     parser.add_argument("--other-host", help="the preview host built for the other bitness")
     parser.add_argument("--probe", help="the platform state probe")
+    parser.add_argument("--marker-dll", help="a library that marks its loading (loading cases)")
     parser.add_argument("--win-tests", help="the Windows-side test program (dialog cases)")
     parser.add_argument("--base-prefix", help="the Wine prefix each run copies")
     parser.add_argument("--work", help="folder for the runs' files")
@@ -55,7 +57,7 @@ def main():
         if not getattr(args, name):
             parser.error(f"--{name.replace('_', '-')} is required")
     for path in (args.scr, args.host, args.other_host, args.probe, args.win_tests, args.installer,
-                 args.probe32):
+                 args.probe32, args.marker_dll):
         if path and not os.path.isfile(path):
             print(f"missing program {path} (build it first)", file=sys.stderr)
             return 1

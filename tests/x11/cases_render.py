@@ -127,11 +127,16 @@ def stopped_mid_animation(session, stop):
     render = session.start("render", [session.args.render, "--out", out, "--size", "320x240",
                                       "--frames", "1000"])
 
+    def open_file(fds, fd):
+        try:
+            return os.readlink(os.path.join(fds, fd))
+        except FileNotFoundError:  # closed between the listing and the look
+            return ""
+
     def writing():
         check(render.running(), f"the renderer ended: {render.output()!r}")
         fds = f"/proc/{render.proc.pid}/fd"
-        return any(os.readlink(os.path.join(fds, fd)).startswith(folder)
-                   for fd in os.listdir(fds))
+        return any(open_file(fds, fd).startswith(folder) for fd in os.listdir(fds))
 
     wait_for("the renderer writing its file", writing, 30, interval=0.05)
     time.sleep(0.5)  # a few frames into it
