@@ -7,7 +7,7 @@
 #   3 platform/win32          the Windows toolkit and the system-calls seam
 #   4 controls x11 headless   the button; the Linux hack and the headless renderer
 #   5 dialog saver            the settings dialog, the Windows saver window
-#   6 startup                 the Windows program's start
+#   6 startup web             the Windows program's start; the browser page's host
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 set(layer_common 0)
 set(layer_settings 1)
@@ -21,6 +21,7 @@ set(layer_headless 4)
 set(layer_dialog 5)
 set(layer_saver 5)
 set(layer_startup 6)
+set(layer_web 6)
 
 function(folder_of path out)
   if(path MATCHES "^platform/([^/]+)/")

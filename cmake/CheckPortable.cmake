@@ -1,14 +1,14 @@
 # Fails when a portable core source includes a platform or GL header. The drawing layer's
 # GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/) and the
-# headless renderer (headless/) are front ends like the Windows files.
+# headless renderer (headless/) and the browser page (web/) are front ends like the Windows files.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/headless/)")
+list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/headless/|/web/)")
 set(bad "")
 foreach(f ${sources})
   if(f MATCHES "/render/gl_[^/]*$")
     set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|X11/|EGL/|GL/glx|GL/osmesa")
   else()
-    set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/")
+    set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/|emscripten")
   endif()
   file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${pattern})")
   if(hits)

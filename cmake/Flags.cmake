@@ -51,3 +51,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PURUNIMO_SANITIZE)
   include(CheckPIESupported)
   check_pie_supported()
 endif()
+
+# WebAssembly: -msimd128 vectorises the surface's generic vector code (the x86 builtins are
+# kept for x86). Programs run under node get the host's files (tests read and write real
+# files), a growing heap, their exit status, and a synchronous start, since emscripten
+# 3.1.6 fetches a separate .wasm through node's fetch(), which takes no file paths.
+# The source folder is left out of the assertions' file names, so that the page's module is
+# the same wherever the sources lie. The compatibility header gives its libc++ 13 the
+# std::bit_cast it lacks.
+if(EMSCRIPTEN)
+  add_compile_options(-msimd128 -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web/libcxx_compat.h>")
+  set(PURUNIMO_NODE_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+      -sWASM_ASYNC_COMPILATION=0)
+endif()

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace purunimo {
 
@@ -19,10 +20,18 @@ std::string GeneralText(float value) {
   // A stored "-0" is still shown as a plain zero.
   if (value == 0.0f) return "0";
   char buffer[32];
+#if defined(__EMSCRIPTEN__)
+  // libc++ 13 has no floating-point to_chars; its precision form is printf's %.7g, and the
+  // WebAssembly build's printf always runs in the C locale.
+  const int length = std::snprintf(buffer, sizeof buffer, "%.7g", double(value));
+  if (length <= 0 || length >= int(sizeof buffer)) return {};
+  std::string text(buffer, std::size_t(length));
+#else
   auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
   if (error != std::errc{}) return {};
   std::string text(buffer, end);
+#endif
   for (char& c : text) {
     if (c == 'e') c = 'E';
   }

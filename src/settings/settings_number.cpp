@@ -2,8 +2,10 @@
 // std::from_chars, which ignores the locale.
 #include "settings/settings_number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -68,6 +70,27 @@ bool IsOverflow(std::string_view s) {
   return leading + exponent >= 0;
 }
 
+// std::from_chars for a text the grammar above has accepted. libc++ 13 (the WebAssembly
+// build's) has no floating-point from_chars; strtod, correctly rounded and in the C locale
+// there, reports the same two range errors (a result that underflows to zero or overflows
+// to infinity) through ERANGE.
+std::from_chars_result FromChars(std::string_view text, double& value) {
+#if defined(__EMSCRIPTEN__)
+  const std::string copy(text);
+  errno = 0;
+  char* end = nullptr;
+  const double parsed = std::strtod(copy.c_str(), &end);
+  const char* last = text.data() + (end - copy.c_str());
+  if (errno == ERANGE && (parsed == 0.0 || std::isinf(parsed))) {
+    return {last, std::errc::result_out_of_range};
+  }
+  value = parsed;
+  return {last, std::errc()};
+#else
+  return std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+#endif
+}
+
 }  // namespace
 
 std::optional<double> ParseSettingNumber(std::string_view text) {
@@ -80,8 +103,7 @@ std::optional<double> ParseSettingNumber(std::string_view text) {
   }
   if (!IsUnsignedNumber(text)) return std::nullopt;
   double value = 0.0;
-  const auto [end, ec] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, ec] = FromChars(text, value);
   if (ec == std::errc::result_out_of_range) {
     // Too small to represent is zero; too large is no number we can store.
     if (IsOverflow(text)) return std::nullopt;

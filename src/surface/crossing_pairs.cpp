@@ -13,7 +13,8 @@ namespace purunimo {
 namespace {
 
 inline Double2 Sqrt(Double2 d) {
-#if defined(__SSE2__)
+// WebAssembly builds define __SSE2__ without the x86 builtins.
+#if defined(__SSE2__) && !defined(__EMSCRIPTEN__)
   return __builtin_ia32_sqrtpd(d);
 #else
   return Double2{std::sqrt(d[0]), std::sqrt(d[1])};

@@ -25,7 +25,7 @@ using Int4 = int32_t __attribute__((vector_size(16)));
 
 // Bit l for lane l that is set (all ones).
 inline uint64_t LaneBits(Int4 m) {
-#if defined(__SSE__)
+#if defined(__SSE__) && !defined(__EMSCRIPTEN__)
   return uint64_t(__builtin_ia32_movmskps(reinterpret_cast<Float4>(m)));
 #else
   return uint64_t((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
@@ -43,7 +43,7 @@ bool InRange(const Lump& l) {
 
 // a / b, or an estimate of it within 1.5 * 2^-12 (infinite for a zero or tiny b).
 inline Float4 Quotient(Float4 a, Float4 b) {
-#if defined(__SSE__)
+#if defined(__SSE__) && !defined(__EMSCRIPTEN__)
   return a * __builtin_ia32_rcpps(b);
 #else
   return a / b;

@@ -10,7 +10,7 @@
       builds the whole release with tools/release in a copy of the sources whose path holds
       a unique marker, at this time; fails when the marker (a build path) or this time is
       in any file, and when any file differs from the release made from the given build
-      trees (built in another folder at another time).
+      trees (built in another folder at another time) with the browser page beside it.
 """
 import argparse
 import binascii
@@ -201,6 +201,9 @@ def differences(ours, theirs):
     found = []
     for name in names:
         a, b = os.path.join(ours, name), os.path.join(theirs, name)
+        if os.path.isdir(a) and os.path.isdir(b):  # the browser page's folder
+            found += [f"{name}/{d}" for d in differences(a, b)]
+            continue
         if not (os.path.isfile(a) and os.path.isfile(b)):
             found.append(f"{name} is in only one of the releases")
             continue
@@ -239,10 +242,14 @@ def reproducible(args):
                     str(epoch), os.path.join(args.build32, "src"),
                     os.path.join(args.build64, "src"), theirs], check=True, env=env,
                    capture_output=True)
+    subprocess.run([os.path.join(source, "tools", "release-web"), os.path.join(theirs, "web")],
+                   cwd=source, check=True, env=env, capture_output=True)
 
     problems = []
     forms = clock_forms(start, end) - clock_forms(epoch, epoch)
-    for name in sorted(os.listdir(dist)):
+    shipped = sorted(os.path.relpath(os.path.join(folder, name), dist)
+                     for folder, _, names in os.walk(dist) for name in names)
+    for name in shipped:
         path = os.path.join(dist, name)
         for part, data in contents(path):
             problems += leaks(part, data, marker, start, end, forms)
@@ -254,7 +261,7 @@ def reproducible(args):
                                  "these sources?)"]
     check(not problems, "the release is not reproducible:\n  " + "\n  ".join(problems))
     print(f"built in {end - start:.0f} s under {copy}; no build path or build time in "
-          f"{sorted(os.listdir(dist))}, each the same as the build trees' release")
+          f"{shipped}, each the same as the build trees' release")
     shutil.rmtree(args.work, ignore_errors=True)
 
 
