@@ -53,10 +53,11 @@ constexpr PanelSetting kPanelSettings[] = {
 };
 
 const OptionEntry* FindOption(std::string_view name) {
-  for (const OptionEntry& entry : OptionTable()) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
+  const OptionEntry* found = nullptr;
+  ForEachOption(kHackProgram | kRenderProgram, [&](const OptionEntry& entry) {
+    if (!found && entry.name == name) found = &entry;
+  });
+  return found;
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
@@ -71,10 +72,10 @@ val SettingFacts() {
     fact.set("defaultValue", setting.defaultValue);
     val choices = val::array();
     if (const OptionEntry* option = FindOption(setting.name)) {
-      fact.set("label", Text(option->xmlLabel));
+      fact.set("label", Text(option->xml.label));
       fact.set("help", Text(option->help));
-      fact.set("lowLabel", Text(option->lowLabel));
-      fact.set("highLabel", Text(option->highLabel));
+      fact.set("lowLabel", Text(option->xml.lowLabel));
+      fact.set("highLabel", Text(option->xml.highLabel));
       for (std::string_view choice : option->choiceNames) choices.call<void>("push", Text(choice));
     }
     fact.set("choices", choices);
