@@ -21,9 +21,19 @@ void FrameDumpGl::Line(char kind, float a, float b, float c) {
   text_ += '\n';
 }
 
+namespace {
+
+// One frame and no more: a message point that ends the saver keeps the session from
+// preparing a following frame that nobody would dump.
+struct LastFrameDumpGl : FrameDumpGl {
+  bool MessagePoint() { return false; }
+};
+
+}  // namespace
+
 std::string DumpFrame(const Settings& settings, int32_t T) {
   SaverSession session = SaverSession::Loaded(settings);
-  FrameDumpGl gl;
+  LastFrameDumpGl gl;
   session.Draw(gl, T);
   return gl.Text();
 }
