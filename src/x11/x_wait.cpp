@@ -9,7 +9,8 @@
 namespace purunimo {
 
 void WaitForXEvents(Display* display, std::chrono::microseconds bound) {
-  XFlush(display);
+  // XPending flushes the requests still buffered first, so the server has them all while
+  // the hack sleeps.
   if (XPending(display)) return;
   pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   const timespec timeout = {static_cast<time_t>(bound.count() / 1000000),

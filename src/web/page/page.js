@@ -245,6 +245,9 @@
   const modelViewAt = uniform('modelView');
 
   let saver = null;
+  // Fixed by the settings, so read once per scene rather than built again each frame.
+  let lines = false;
+  let background = [0, 0, 0];
   let time = startTime;
   let frameRequest = 0;
   const drawFrame = () => {
@@ -254,10 +257,9 @@
     gl.bufferData(gl.ARRAY_BUFFER, saver.vertices(), gl.STREAM_DRAW);
     gl.uniformMatrix4fv(projectionAt, false, saver.projection());
     gl.uniformMatrix4fv(modelViewAt, false, saver.modelView());
-    const [r, g, b] = saver.background();
+    const [r, g, b] = background;
     gl.clearColor(r, g, b, 0.0);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
-    const lines = saver.lines();
     const count = lines ? saver.triangles() * 6 : saver.triangles() * 3;
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
     document.body.dataset.frameTime = String(time);
@@ -293,6 +295,8 @@
     stop();
     if (saver) saver.delete();
     saver = new core.WebSaver(settings);
+    lines = saver.lines();
+    background = saver.background();
     fitCanvas();
     if (still) drawFrame();
     schedule();
