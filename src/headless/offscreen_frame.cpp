@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 
+#include "render/gl_array_frame.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/saver_session.h"
@@ -23,6 +24,7 @@ struct OffscreenFrames::State {
   std::vector<uint8_t> buffer;  // RGBA, row 0 at the top
   OSMesaContext context = nullptr;
   SaverSession session;
+  FrameArrays arrays;
 };
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& settings, int width,
@@ -53,8 +55,19 @@ OffscreenFrames::~OffscreenFrames() = default;
 
 int32_t OffscreenFrames::NextTime(int32_t T) const { return state_->session.Next(T); }
 
+namespace {
+
+// Nothing ends a frame drawn into memory; it is finished, not swapped.
+struct OffscreenGl : ArrayGlCalls {
+  using ArrayGlCalls::ArrayGlCalls;
+  bool MessagePoint() { return true; }
+  void Swap() { glFinish(); }
+};
+
+}  // namespace
+
 RgbImage OffscreenFrames::Render(int32_t T) {
-  OpenGlFrame gl{[] { return true; }, [] { glFinish(); }};
+  OffscreenGl gl(state_->arrays, DrawableBuffers());
   state_->session.Draw(gl, T);
   RgbImage image{state_->width, state_->height, {}};
   image.pixels.reserve(size_t(image.width) * size_t(image.height) * 3);

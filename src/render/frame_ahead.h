@@ -25,7 +25,14 @@ class FrameAhead {
     count_ = size_t(recorder.out - triangles_.data());
     ready_ = true;
     preparedFor_ = T;
+    ++serial_;
   }
+
+  // For a layer that sends the stream whole: its size, whether it carries colours, and a
+  // number that changes with every Prepare (so one filled copy serves several viewports).
+  size_t TriangleCount() const { return count_; }
+  bool Coloured() const { return tone_ >= 0 && tone_ <= 2; }
+  uint64_t Serial() const { return serial_; }
 
   template <VertexSink S>
   void Send(S& sink) const {
@@ -88,6 +95,7 @@ class FrameAhead {
   int16_t tone_ = 0;
   std::vector<StoredTriangle> triangles_;  // the first count_ hold this frame's
   size_t count_ = 0;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace purunimo

@@ -15,7 +15,7 @@ namespace purunimo {
 // What a frame needs from its graphics layer. The layer is the vertex sink too.
 template <class G>
 concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
-  gl.Clear();  // colour and depth buffers
+  gl.Clear();  // colour and depth buffers, or every buffer the drawable has
   gl.LoadIdentity();
   gl.Translate(f, f, f);
   gl.Rotate(f, f, f, f);
@@ -42,6 +42,19 @@ void SetViewTransform(G& gl, int32_t T) {
   gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
 }
 
+// The prepared stream as one batch of triangles; a layer that can take it whole (as vertex
+// arrays) gets it in one call instead of the batch's calls.
+template <FrameGl G>
+void SendPrepared(G& gl, const FrameAhead& ahead) {
+  if constexpr (requires { gl.DrawPrepared(ahead); }) {
+    gl.DrawPrepared(ahead);
+  } else {
+    gl.BeginTriangles();
+    ahead.Send(gl);
+    gl.End();
+  }
+}
+
 // Draws the frame for animation time T (glDraw). Returns false when the message point
 // ended the saver: then nothing more is drawn and the buffers are not swapped.
 template <FrameGl G>
@@ -66,9 +79,7 @@ bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
   gl.Clear();
   SetViewTransform(gl, times.now);
   if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
-  gl.BeginTriangles();
-  ahead.Send(gl);
-  gl.End();
+  SendPrepared(gl, ahead);
   gl.Flush();
   if (!gl.MessagePoint()) return false;
   ahead.Prepare(surface, times.next);
@@ -92,9 +103,7 @@ bool DrawFrame(G& gl, Surface& surface, FrameTimes times, std::span<const Viewpo
   for (const Viewport& viewport : viewports) {
     SetProjection(gl, viewport);
     SetViewTransform(gl, times.now);
-    gl.BeginTriangles();
-    ahead.Send(gl);
-    gl.End();
+    SendPrepared(gl, ahead);
   }
   gl.Flush();
   if (!gl.MessagePoint()) return false;

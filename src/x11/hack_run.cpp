@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "render/frame_pacer.h"
+#include "render/gl_array_frame.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/saver_session.h"
@@ -28,14 +29,16 @@ constexpr std::chrono::microseconds kLongestWait{50000};
 
 // OpenGL with the triangles of each frame counted for the overlay.
 template <class Host>
-struct HackGl : OpenGlCalls {
+struct HackGl : ArrayGlCalls {
   Host& host;
+  FrameArrays& arrays;
   long long vertices = 0;
 
-  explicit HackGl(Host& h) : host(h) {}
-  void Vertex(float x, float y, float z) {
-    ++vertices;
-    OpenGlCalls::Vertex(x, y, z);
+  HackGl(Host& h, FrameArrays& a, GLbitfield clearMask)
+      : ArrayGlCalls(a, clearMask), host(h), arrays(a) {}
+  void DrawPrepared(const FrameAhead& ahead) {
+    ArrayGlCalls::DrawPrepared(ahead);
+    vertices += arrays.VertexCount();
   }
   bool MessagePoint() { return host.MessagePoint(); }
   void Swap() { host.Swap(vertices / 3); }
@@ -63,6 +66,7 @@ class HackHost {
       return 1;
     }
     SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
+    clearMask_ = DrawableBuffers();
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
     session_.Run(*this);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
@@ -96,7 +100,7 @@ class HackHost {
       OpenGlCalls projection;
       session_.Project(projection);
     }
-    HackGl<HackHost> gl(*this);
+    HackGl<HackHost> gl(*this, arrays_, clearMask_);
     return session_.Draw(gl, T);
   }
 
@@ -187,6 +191,8 @@ class HackHost {
   bool mapped_, obscured_ = false;
   std::unique_ptr<FpsOverlay> overlay_;
   bool windowGone_ = false;
+  FrameArrays arrays_;
+  GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 };
 
 }  // namespace
