@@ -3,7 +3,7 @@
 # then has no arrow back up and no circle. A new folder gets its layer here.
 #   0 common                  small portable units
 #   1 settings surface        the settings record and file, the surface engine
-#   2 render hack             the drawing layer and the saver session, the options table
+#   2 render hack session     the drawing layer and the saver session, the options table
 #   3 platform/win32          the Windows toolkit and the system-calls seam
 #   4 controls x11 headless   the button; the Linux hack and the headless renderer
 #   5 dialog saver            the settings dialog, the Windows saver window
@@ -14,6 +14,7 @@ set(layer_settings 1)
 set(layer_surface 1)
 set(layer_render 2)
 set(layer_hack 2)
+set(layer_session 2)
 set(layer_platform/win32 3)
 set(layer_controls 4)
 set(layer_x11 4)

@@ -18,6 +18,7 @@
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
 #include "x11/x_errors.h"
+#include "x11/x_rasteriser.h"
 #include "x11/x_wait.h"
 
 namespace purunimo {
@@ -65,6 +66,7 @@ class HackHost {
       std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
       return 1;
     }
+    SettleRasteriserThreads();
     SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
     clearMask_ = DrawableBuffers();
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);

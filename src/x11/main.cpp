@@ -11,6 +11,7 @@
 #include "x11/end_signals.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"
+#include "x11/x_rasteriser.h"
 #include "x11/x_target.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   TrapXErrors();
+  PlanRasteriserThreads(display, options);  // before OpenTarget's first GLX call
   std::string error;
   XTarget target = OpenTarget(display, options, &error);
   int status = 1;

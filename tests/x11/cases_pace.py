@@ -1,13 +1,15 @@
 # The hack's pace and its own window's manners: frames at the rate the delay gives (counted
 # over a few seconds against a generous band, never timed to the millisecond), sleeping
 # between them, nothing drawn while its window cannot be seen, the daemon's generic
-# options that place it and name its display, and the usual window properties.
+# options that place it and name its display, the usual window properties, and as few of
+# Mesa's rasteriser threads as hold the pace unless the user chose a count.
 import os
 import re
 import signal
 import subprocess
 import time
 
+from cases_daemon import Skip
 from cases_hack import END_BOUND, fills
 from registry import cases
 from session import Failure, check, wait_for
@@ -145,3 +147,48 @@ PLACES = {
 }
 
 cases("own_window.geometry_display_and_properties", PLACES, placed)
+
+
+def rasteriser_threads(pid):
+    """The llvmpipe rasteriser threads of the process, by their names."""
+    names = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                names.append(f.read().strip())
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return sum(1 for name in names if name.startswith("llvmpipe"))
+
+
+# (arguments, LP_NUM_THREADS as the user set it or None, the threads expected): None for
+# the driver's own choice, which is one per core and so more than one on this machine.
+THREADS = {
+    "one_at_the_default_pace": ([], None, 1),
+    "the_users_count_kept": ([], "3", 3),
+    "the_drivers_own_at_delay_0": (["--delay", "0", "--grid", "10"], None, None),
+}
+
+
+def threads(session, row):
+    arguments, users, expected = row
+    cores = len(os.sched_getaffinity(0))
+    if expected is None and cores < 3:
+        raise Skip(f"{cores} cores: the driver's own count is no larger than the hack's")
+    env = dict(session.env)
+    env.pop("LP_NUM_THREADS")
+    if users is not None:
+        env["LP_NUM_THREADS"] = users
+    hack = session.start("hack", [session.args.hack, "--geometry", "320x240", *arguments],
+                         env=env)
+    fills(session, 1, (0, 0, 320, 240), "hack", centred=False)
+    count = rasteriser_threads(hack.proc.pid)
+    if count == 0:
+        raise Skip("the GL driver is not llvmpipe")
+    check(count == expected if expected is not None else count > 1,
+          f"{arguments} with LP_NUM_THREADS={users}: {count} rasteriser threads")
+    hack.proc.send_signal(signal.SIGTERM)
+    check(hack.wait_end(END_BOUND) == 0, "status")
+
+
+cases("pace.rasteriser_threads", THREADS, threads)

@@ -1,0 +1,20 @@
+// The software rasteriser's thread count for the hack's drawable and pace, set in the
+// environment before the display's GL is set up, where llvmpipe reads it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "hack/hack_options.h"
+
+namespace purunimo {
+
+// Before the first GLX call on the display (which creates llvmpipe's screen and reads
+// LP_NUM_THREADS there): sets the count for the drawable the options will draw into,
+// unless the user has set one.
+void PlanRasteriserThreads(Display* display, const HackOptions& options);
+
+// With the context current: a hardware driver never read the count, so it is taken out of
+// the environment again, which is then as the hack found it.
+void SettleRasteriserThreads();
+
+}  // namespace purunimo
