@@ -21,12 +21,12 @@
 #include <utility>
 #include <vector>
 
-#include "render/frame_ahead.h"
-#include "render/frame_arrays.h"
-#include "render/frame_drawer.h"
 #include "render/gl_array_frame.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
+#include "session/frame_ahead.h"
+#include "session/frame_arrays.h"
+#include "session/frame_drawer.h"
 #include "surface_support.h"
 
 namespace {

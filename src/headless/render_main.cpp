@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "hack/hack_options.h"
 #include "headless/offscreen_frame.h"
 #include "headless/png_file.h"
 #include "headless/replacing_file.h"
+#include "options/hack_options.h"
 #include "session/rasteriser_threads.h"
 
 int main(int argc, char** argv) {

@@ -5,9 +5,9 @@
 
 #include <GL/gl.h>
 
-#include "render/frame_ahead.h"
-#include "render/frame_arrays.h"
 #include "render/gl_frame.h"
+#include "session/frame_ahead.h"
+#include "session/frame_arrays.h"
 
 namespace purunimo {
 

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 
 namespace purunimo {
 
