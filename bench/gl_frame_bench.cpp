@@ -92,7 +92,7 @@ void Replay(G& gl, const FrameAhead& ahead, int32_t T) {
   gl.Swap();
 }
 
-void DrawFrame(Path path, FrameArrays& arrays, const FrameAhead& ahead, int32_t T) {
+void ReplayBy(Path path, FrameArrays& arrays, const FrameAhead& ahead, int32_t T) {
   if (path == kArraysEveryBuffer) {
     ArraysGl gl(arrays, DrawableBuffers());
     Replay(gl, ahead, T);
@@ -115,7 +115,7 @@ void BM_GlFrame(benchmark::State& state) {
   size_t frame = 0;
   for (auto _ : state) {
     const int i = int(frame++ & 1);
-    DrawFrame(path, arrays, streams.ahead[i], streams.times[i]);
+    ReplayBy(path, arrays, streams.ahead[i], streams.times[i]);
   }
   state.counters["triangles"] = double(streams.ahead[0].TriangleCount());
 }
@@ -139,7 +139,7 @@ bool SamePictures() {
       FrameArrays arrays;
       std::vector<unsigned char> first;
       for (Path path : {kTodaysCalls, kCallsEveryBuffer, kArraysEveryBuffer}) {
-        DrawFrame(path, arrays, streams.ahead[0], streams.times[0]);
+        ReplayBy(path, arrays, streams.ahead[0], streams.times[0]);
         if (path == kTodaysCalls) {
           first = offscreen.pixels;
         } else if (offscreen.pixels != first) {
