@@ -2,11 +2,13 @@
 // profile-string access that reads and writes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace purunimo {
 
@@ -45,6 +47,14 @@ std::filesystem::path SettingsPath();
 // settings_number.h) or whose whole part lies outside int16_t leaves the field as it was.
 void LoadSettings();
 void LoadSettings(Settings& settings, const std::filesystem::path& file);
+
+// A settings file given as its bytes (a page's chosen file), read as LoadSettings reads the
+// file into a record that starts at zero, as the saver's does. Refused when it is larger
+// than kMaxSettingsBytes (far above the couple of hundred bytes such a file holds) or holds
+// none of the seven keys with a value.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+enum class SettingsBytesError { kTooLarge, kNoSettings };
+std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_view bytes);
 
 // Section, key and value are Shift-JIS bytes (settings_keys.h has the names).
 // Both cut section and key at a NUL and to 128 characters, so a read finds what a
