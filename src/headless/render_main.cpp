@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
   // The first frame at the given time, each after it one speed step on, as the saver's
   // loop steps its time.
   frames->StartAt(options.time);
-  const auto frameAt = [&](int frame) { return frame == 0 ? frames->Render() : frames->RenderNext(); };
+  const auto frameAt = [&](int frame) {
+    return frame == 0 ? frames->Render() : frames->RenderNext();
+  };
   const bool written = options.frames == 1 ? WritePng(options.out, frameAt(0), &error)
                                            : WriteAnimatedPng(options.out, options.frames, frameAt,
                                                               options.frameRate, &error);

@@ -58,7 +58,6 @@ class SaverSession {
     viewports_.assign(1, Viewport{0, 0, width, height});
     SetProjection(gl, viewports_.front());
   }
-  std::span<const Viewport> Viewports() const { return viewports_; }
 
   // The clock: the animation time of the frame shown last (0 before the first), which every
   // frame steps on by the set-up's speed before it is drawn.

@@ -16,7 +16,7 @@ struct SessionSetup {
   std::array<float, 3> radii{};  // the lumps' radii, in single precision
   int16_t tone = 0;              // ColorTone as read: 0 to 2 tint the surface, others do not
   int16_t grid = 0;              // GridSize as read
-  bool wireframe = false;
+  bool wireframe = false;        // both faces drawn as lines
   int16_t speed = 0;             // the time step, animation units per frame
 
   bool operator==(const SessionSetup&) const = default;

@@ -1,7 +1,5 @@
 // The hack's and the renderer's command lines: good values in both spellings, every kind
 // of bad input with its one-line message, the settings file, and the daemon's XML.
-#include "options/hack_options.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "common/version.h"
+#include "options/hack_options.h"
 #include "options/option_table.h"
 #include "settings_test_support.h"
 
@@ -57,9 +56,9 @@ void ExpectSame(const HackOptions& a, const HackOptions& b) {
 auto Fields(const HackOptions& o) {
   const Settings& s = o.settings;
   return std::tuple(s.ColorTone, s.GridSize, s.Wireframe, s.RenderSpeed, s.LumpSize[0],
-                    s.LumpSize[1], s.LumpSize[2], o.target, o.windowId, o.width, o.height,
-                    o.place, o.display, o.delayMicroseconds, o.fps, o.out, o.time, o.frames,
-                    o.frameRate, o.help, o.version);
+                    s.LumpSize[1], s.LumpSize[2], o.target, o.windowId, o.width, o.height, o.place,
+                    o.display, o.delayMicroseconds, o.fps, o.out, o.time, o.frames, o.frameRate,
+                    o.help, o.version);
 }
 
 // The default an option shows (in the usage, the manual pages, the daemon's XML) is what its

@@ -85,8 +85,7 @@ TEST(SaverSession, EachFramePreparesTheNextOnceAhead) {
     RecordingHost host;
     host.onSwap = [&] {
       const int32_t next = AdvanceTime(session.Time(), c.speed);
-      seen.push_back({session.Time(), session.Ahead().Preparations(),
-                      session.Ahead().Holds(next)});
+      seen.push_back({session.Time(), session.Ahead().Preparations(), session.Ahead().Holds(next)});
       if (seen.size() == 4) session.Stop();
     };
     StreamGl gl;
@@ -160,19 +159,18 @@ TEST(SaverSession, OneViewportIsProjectedOutsideTheFramesSeveralInThem) {
   ProjectionRecorder several;
   session.DrawableResized(several, 1824, 768);
   EXPECT_TRUE(several.calls.empty());
-  ASSERT_EQ(session.Viewports().size(), 2u);
-  EXPECT_EQ(session.Viewports()[1], two[1]);
   ProjectedStreamGl severalFrame;
   session.Redraw(host, severalFrame);
-  EXPECT_EQ(severalFrame.calls.size(), 4u);  // each monitor's viewport and perspective
+  ASSERT_EQ(severalFrame.calls.size(), 4u);  // each monitor's viewport and perspective
+  EXPECT_EQ(severalFrame.calls[2], (std::vector<double>{800, 0, 1024, 768}));
 
   // Back to one monitor: the drawable is the viewport again once its size is told.
   const Viewport single[] = {{0, 0, 640, 480}};
   session.MonitorsChanged(single);
   ProjectionRecorder again;
   session.DrawableResized(again, 640, 480);
-  EXPECT_EQ(again.calls, (std::vector<std::vector<double>>{{0, 0, 640, 480},
-                                                           {45, 640.0 / 480.0, 1, 100}}));
+  EXPECT_EQ(again.calls,
+            (std::vector<std::vector<double>>{{0, 0, 640, 480}, {45, 640.0 / 480.0, 1, 100}}));
 }
 
 }  // namespace

@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LoadSettingsFromBytesTest, ::testing::ValuesIn(k
 
 // Whatever the bytes give, the same bytes as a file give too.
 TEST(LoadSettingsFromBytes, SameRecordAsTheFileWithThoseBytes) {
-  for (std::span<const LoadCase> cases : {std::span<const LoadCase>(kValueCases),
-                                          std::span<const LoadCase>(kBadFileCases)}) {
+  for (std::span<const LoadCase> cases :
+       {std::span<const LoadCase>(kValueCases), std::span<const LoadCase>(kBadFileCases)}) {
     for (const LoadCase& c : cases) {
       if (!c.file) continue;
       SCOPED_TRACE(c.name);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     session.StartAt(0);
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame) session.Frame(host, gl);
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     runs.push_back(spent.count() / frames);
   }
   std::sort(runs.begin(), runs.end());
