@@ -13,7 +13,7 @@
 namespace purunimo {
 
 // Zero until LoadSettings fills it. LumpSize is in hundredths of a model unit; the saver
-// session keeps the radii (divided by 100) in a copy of its own.
+// session's set-up holds them as radii (divided by 100).
 struct Settings {
   int16_t ColorTone = 0;    // 0 red, 1 green, 2 blue
   int16_t GridSize = 0;     // cells per lattice axis
