@@ -62,13 +62,6 @@ Offscreen offscreen;
 struct CallsGl : OpenGlCalls {
   GLbitfield clearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   void Clear() { glClear(clearMask); }
-  bool MessagePoint() { return true; }
-  void Swap() { glFinish(); }
-};
-struct ArraysGl : ArrayGlCalls {
-  using ArrayGlCalls::ArrayGlCalls;
-  bool MessagePoint() { return true; }
-  void Swap() { glFinish(); }
 };
 
 // Two prepared frames of the default scene (or the largest lumps) at lattice size n.
@@ -84,24 +77,29 @@ struct Streams {
 };
 
 template <class G>
-void Replay(G& gl, const FrameAhead& ahead, int32_t T) {
+void ReplayOn(G& gl, const FrameAhead& ahead, int32_t T) {
   gl.Clear();
   SetViewTransform(gl, T);
   SendPrepared(gl, ahead);
   gl.Flush();
-  gl.Swap();
+  glFinish();
 }
 
-void ReplayBy(Path path, FrameArrays& arrays, const FrameAhead& ahead, int32_t T) {
-  if (path == kArraysEveryBuffer) {
-    ArraysGl gl(arrays, DrawableBuffers());
-    Replay(gl, ahead, T);
-  } else {
-    CallsGl gl;
-    if (path == kCallsEveryBuffer) gl.clearMask = DrawableBuffers();
-    Replay(gl, ahead, T);
+// The three layers, set for the bound buffer; arrays keeps its storage from frame to frame,
+// as the hack's layer does.
+struct Layers {
+  CallsGl todays, everyBuffer;
+  ArrayGlCalls arrays;
+  Layers() {
+    everyBuffer.clearMask = DrawableBuffers();
+    arrays.ReadDrawableBuffers();
   }
-}
+  void Replay(Path path, const FrameAhead& ahead, int32_t T) {
+    if (path == kTodaysCalls) ReplayOn(todays, ahead, T);
+    if (path == kCallsEveryBuffer) ReplayOn(everyBuffer, ahead, T);
+    if (path == kArraysEveryBuffer) ReplayOn(arrays, ahead, T);
+  }
+};
 
 void BM_GlFrame(benchmark::State& state) {
   const Size size = kSizes[state.range(0)];
@@ -111,11 +109,11 @@ void BM_GlFrame(benchmark::State& state) {
     return;
   }
   Streams streams(int(state.range(1)), state.range(3) != 0);
-  FrameArrays arrays;
+  Layers layers;
   size_t frame = 0;
   for (auto _ : state) {
     const int i = int(frame++ & 1);
-    ReplayBy(path, arrays, streams.ahead[i], streams.times[i]);
+    layers.Replay(path, streams.ahead[i], streams.times[i]);
   }
   state.counters["triangles"] = double(streams.ahead[0].TriangleCount());
 }
@@ -136,10 +134,10 @@ bool SamePictures() {
     for (auto [n, largest] : {std::pair{31, false}, std::pair{40, true}}) {
       if (!offscreen.Bind(size)) return false;
       Streams streams(n, largest);
-      FrameArrays arrays;
+      Layers layers;
       std::vector<unsigned char> first;
       for (Path path : {kTodaysCalls, kCallsEveryBuffer, kArraysEveryBuffer}) {
-        ReplayBy(path, arrays, streams.ahead[0], streams.times[0]);
+        layers.Replay(path, streams.ahead[0], streams.times[0]);
         if (path == kTodaysCalls) {
           first = offscreen.pixels;
         } else if (offscreen.pixels != first) {

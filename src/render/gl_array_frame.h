@@ -17,12 +17,12 @@ namespace purunimo {
 GLbitfield DrawableBuffers();
 
 // One draw call takes the frame instead of five calls a triangle, from the same prepared
-// stream (FrameArrays holds the same bits). arrays outlives the layer, so its storage is
-// kept from frame to frame and filled once for all viewports.
+// stream (FrameArrays holds the same bits). The layer lives as long as its host, so the
+// array's storage is kept from frame to frame and filled once for all viewports.
 class ArrayGlCalls : public OpenGlCalls {
  public:
-  ArrayGlCalls(FrameArrays& arrays, GLbitfield clearMask)
-      : arrays_(arrays), clearMask_(clearMask) {}
+  // Once the context is current: the buffers its drawable has are the ones cleared.
+  void ReadDrawableBuffers() { clearMask_ = DrawableBuffers(); }
 
   void Clear() { glClear(clearMask_); }
   void DrawPrepared(const FrameAhead& ahead) {
@@ -34,10 +34,11 @@ class ArrayGlCalls : public OpenGlCalls {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
   }
+  const FrameArrays& Arrays() const { return arrays_; }
 
  private:
-  FrameArrays& arrays_;
-  GLbitfield clearMask_;
+  FrameArrays arrays_;
+  GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 };
 
 }  // namespace purunimo

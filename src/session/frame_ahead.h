@@ -16,6 +16,9 @@ namespace purunimo {
 class FrameAhead {
  public:
   bool Holds(int32_t T) const { return ready_ && preparedFor_ == T; }
+  // How many frames have been prepared: the saver prepares each once, for the time after
+  // the one it draws, so that no frame is worked out twice.
+  uint64_t Preparations() const { return preparations_; }
 
   void Prepare(Surface& surface, int32_t T) {
     surface.ComputeFrame(T);
@@ -25,14 +28,13 @@ class FrameAhead {
     count_ = size_t(recorder.out - triangles_.data());
     ready_ = true;
     preparedFor_ = T;
-    ++serial_;
+    ++preparations_;
   }
 
-  // For a layer that sends the stream whole: its size, whether it carries colours, and a
-  // number that changes with every Prepare (so one filled copy serves several viewports).
+  // For a layer that sends the stream whole (one filled copy serves several viewports until
+  // the next preparation): its size and whether it carries colours.
   size_t TriangleCount() const { return count_; }
   bool Coloured() const { return tone_ >= 0 && tone_ <= 2; }
-  uint64_t Serial() const { return serial_; }
 
   template <VertexSink S>
   void Send(S& sink) const {
@@ -92,10 +94,10 @@ class FrameAhead {
 
   bool ready_ = false;
   int32_t preparedFor_ = 0;
+  uint64_t preparations_ = 0;
   int16_t tone_ = 0;
   std::vector<StoredTriangle> triangles_;  // the first count_ hold this frame's
   size_t count_ = 0;
-  uint64_t serial_ = 0;
 };
 
 }  // namespace purunimo

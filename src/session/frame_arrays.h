@@ -24,9 +24,9 @@ class FrameArrays {
   // same bits; the third vertex of a triangle repeats the second one's colour, which is
   // what GL's current colour gives it in the calls.
   void Fill(const FrameAhead& ahead) {
-    if (source_ == &ahead && serial_ == ahead.Serial()) return;
+    if (source_ == &ahead && preparations_ == ahead.Preparations()) return;
     source_ = &ahead;
-    serial_ = ahead.Serial();
+    preparations_ = ahead.Preparations();
     coloured_ = ahead.Coloured();
     const size_t needed = ahead.TriangleCount() * 3 * size_t(Stride());
     if (floats_.size() < needed) floats_.resize(needed);
@@ -66,7 +66,7 @@ class FrameArrays {
   };
 
   const FrameAhead* source_ = nullptr;
-  uint64_t serial_ = 0;
+  uint64_t preparations_ = 0;
   bool coloured_ = false;
   std::vector<float> floats_;  // the first used_ hold the frame; the storage only grows
   size_t used_ = 0;

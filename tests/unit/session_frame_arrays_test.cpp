@@ -101,11 +101,11 @@ TEST(FrameArrays, FollowEachNewPreparationAndNoOther) {
     ahead.Send(calls);
     EXPECT_EQ(first, calls.vertices);
   }
-  // Another stream of the same serial is another stream.
+  // Another stream as often prepared is another stream.
   auto other = support::LoadedSurface(12, 0.30f, 0.22f, 0.25f, 5);
   FrameAhead otherAhead;
   for (int i = 0; i < 4; ++i) otherAhead.Prepare(*other, 500);
-  ASSERT_EQ(otherAhead.Serial(), ahead.Serial());
+  ASSERT_EQ(otherAhead.Preparations(), ahead.Preparations());
   arrays.Fill(otherAhead);
   CurrentColourGl calls;
   otherAhead.Send(calls);
@@ -126,11 +126,6 @@ struct WholeStreamGl {
   void Vertex(float, float, float) { calls.push_back("Vertex"); }
   void End() { calls.push_back("End"); }
   void Flush() { calls.push_back("Flush"); }
-  bool MessagePoint() {
-    calls.push_back("MessagePoint");
-    return true;
-  }
-  void Swap() { calls.push_back("Swap"); }
   void Viewport(int, int, int, int) { calls.push_back("Viewport"); }
   void Perspective(double, double, double, double) { calls.push_back("Perspective"); }
   void DrawPrepared(const FrameAhead& ahead) {
@@ -138,6 +133,17 @@ struct WholeStreamGl {
     arrays.Fill(ahead);
     drawn.push_back(ReadArrays(arrays));
   }
+};
+
+// Its message point and swap go into the same record.
+struct SequenceHost {
+  std::vector<std::string>& calls;
+  void PumpMessages() {}
+  bool MessagePoint() {
+    calls.push_back("MessagePoint");
+    return true;
+  }
+  void Swap() { calls.push_back("Swap"); }
 };
 
 TEST(FrameArrays, OneDrawPerViewportInPlaceOfTheBatch) {
@@ -163,7 +169,8 @@ TEST(FrameArrays, OneDrawPerViewportInPlaceOfTheBatch) {
     auto reference = support::LoadedSurface(12, 0.30f, 0.22f, 0.25f, 2);
     FrameAhead ahead;
     WholeStreamGl gl;
-    ASSERT_TRUE(DrawFrame(gl, *surface, {600, 700}, c.viewports, ahead));
+    SequenceHost host{gl.calls};
+    ASSERT_TRUE(DrawFrame(host, gl, *surface, {600, 700}, c.viewports, ahead));
     EXPECT_EQ(gl.calls, c.expected);
     reference->ComputeFrame(600);
     CurrentColourGl calls;

@@ -13,7 +13,6 @@
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "session/frame_ahead.h"
-#include "session/frame_arrays.h"
 #include "session/frame_drawer.h"
 #include "surface_support.h"
 
@@ -22,12 +21,9 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-struct CallsGl : OpenGlCalls {
-  bool MessagePoint() { return true; }
-  void Swap() { glFinish(); }
-};
-struct ArraysGl : ArrayGlCalls {
-  using ArrayGlCalls::ArrayGlCalls;
+// Nothing ends a picture; the swap waits for it to be finished in the buffer.
+struct FinishingHost {
+  void PumpMessages() {}
   bool MessagePoint() { return true; }
   void Swap() { glFinish(); }
 };
@@ -71,7 +67,8 @@ class GlPictures : public testing::Test {
     FrameAhead ahead;
     std::vector<std::vector<unsigned char>> pictures;
     for (int32_t T = 1200; T <= 1400; T += 100) {
-      EXPECT_TRUE(DrawFrame(gl, *surface, {T, T + 100}, scene.viewports, ahead));
+      FinishingHost host;
+      EXPECT_TRUE(DrawFrame(host, gl, *surface, {T, T + 100}, scene.viewports, ahead));
       pictures.push_back(pixels_);
     }
     return pictures;
@@ -94,10 +91,10 @@ TEST_F(GlPictures, ArraysDrawTheCallsPixels) {
     SCOPED_TRACE(testing::Message()
                  << "tone " << scene.tone << " grid " << scene.grid << " radius " << scene.radius
                  << " wireframe " << scene.wireframe << " viewports " << scene.viewports.size());
-    CallsGl calls;
+    OpenGlCalls calls;
     const auto expected = Frames(scene, calls);
-    FrameArrays arrays;
-    ArraysGl gl(arrays, DrawableBuffers());
+    ArrayGlCalls gl;
+    gl.ReadDrawableBuffers();
     const auto drawn = Frames(scene, gl);
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t frame = 0; frame < drawn.size(); ++frame) {
