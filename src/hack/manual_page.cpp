@@ -87,7 +87,7 @@ std::string ManualPage(unsigned program) {
   std::string upper(page.name);
   for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   std::string text = ".TH " + Roff(upper) +
-                     " 6 \"\" \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
+                     " 6 " PURUNIMO_RELEASE_DATE " \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
                      ".SH NAME\n" + Roff(page.name) + " \\- " + Roff(page.synopsis) + "\n" +
                      ".SH SYNOPSIS\n.B " + Roff(page.name) + "\n[\\fIoptions\\fR]\n" +
                      ".SH DESCRIPTION\n" + std::string(page.description) + ".SH OPTIONS\n" +

@@ -154,7 +154,8 @@ def file_version(path):
 
 def check_installed(session):
     """The installed files, the selection and the uninstaller entry after an install."""
-    check(sorted(os.listdir(session.app_dir)) == ["purunimo.scr", "uninstall.exe"],
+    check(sorted(os.listdir(session.app_dir)) ==
+          ["LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "purunimo.scr", "uninstall.exe"],
           f"the install folder holds {os.listdir(session.app_dir)}")
     machine = pe_machine(session.scr)
     check(machine == MACHINE[session.arch],
