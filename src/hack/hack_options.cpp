@@ -146,9 +146,39 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
   return options;
 }
 
+// A usage line is at most this wide, so that the text fits an 80-column terminal.
+constexpr size_t kUsageWidth = 79;
+
+// first, then words's words broken at blanks into lines of at most kUsageWidth columns, each
+// further line indented by indent blanks (a word longer than a line stays whole).
+std::string Wrapped(std::string first, std::string_view words, size_t indent) {
+  std::string text = std::move(first), line;
+  size_t column = text.size();
+  bool lineEmpty = text.empty();
+  while (!words.empty()) {
+    const size_t blank = words.find(' ');
+    const std::string_view word = words.substr(0, blank);
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    if (word.empty()) continue;
+    if (!lineEmpty && column + 1 + word.size() > kUsageWidth) {
+      text += "\n" + std::string(indent, ' ');
+      column = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  return text + "\n";
+}
+
 std::string Usage(std::string_view programName, unsigned program, std::string_view summary) {
   std::string text = "usage: " + std::string(programName) + " [options]\n" +
-                     VersionLine(programName) + ": " + std::string(summary) + "\n";
+                     Wrapped(VersionLine(programName) + ":", summary, 0);
   for (const OptionGroup& group : OptionGroups()) {
     if (!(group.programs & program)) continue;
     text += std::string(group.title) + ":\n";
@@ -156,7 +186,7 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
       std::string left = "  --" + std::string(entry.name);
       if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
       if (left.size() < 22) left.resize(22, ' ');
-      text += left + " " + OptionSummary(entry) + "\n";
+      text += Wrapped(left, OptionSummary(entry), 23);
     }
   }
   text += "Every option may also be written with one dash (-grid 20).\n";
@@ -277,13 +307,13 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
 
 std::string HackUsage() {
   return Usage("purunimo", kHackProgram,
-               "three soft lumps drift, merge and turn. Without --root, --window-id or\n"
+               "three soft lumps drift, merge and turn. Without --root, --window-id or "
                "--fullscreen it opens a window of its own (Escape, q or the close box end it).");
 }
 
 std::string RenderUsage() {
   return Usage("purunimo-render", kRenderProgram,
-               "writes one frame of the saver (or an animation) as a PNG, without a\ndisplay.");
+               "writes one frame of the saver (or an animation) as a PNG, without a display.");
 }
 
 }  // namespace purunimo
