@@ -96,8 +96,10 @@ const OptionEntry* FindOption(std::string_view name, unsigned program) {
   return found;
 }
 
-ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
+ParsedOptions Parse(int argc, const char* const* argv, unsigned program,
+                    const Settings& start = kDefaultSettings) {
   HackOptions options;
+  options.settings = start;
   for (int a = 1; a < argc; ++a) {
     const std::string_view word = argv[a];
     std::string_view name = word;
@@ -278,8 +280,22 @@ uint32_t ParseWindowId(std::string_view text) {
   return value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
 }
 
-ParsedOptions ParseHackOptions(int argc, const char* const* argv) {
-  return Parse(argc, argv, kHackProgram);
+ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+                               const std::optional<std::filesystem::path>& userSettings) {
+  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
+  const auto* options = std::get_if<HackOptions>(&parsed);
+  if (!options || options->settingsFileGiven || !userSettings) return parsed;
+  if (options->target != HackTarget::OwnWindow && options->target != HackTarget::FullScreen) {
+    return parsed;
+  }
+  // A regular file only, as for --settings; a missing or unreadable one leaves the defaults,
+  // as the Windows saver has them without its file.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*userSettings, error)) return parsed;
+  Settings fromFile;  // zero at start, as the saver's record
+  LoadSettings(fromFile, *userSettings);
+  // Once more from the file's settings, so that every option given still overrides them.
+  return Parse(argc, argv, kHackProgram, fromFile);
 }
 
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {

@@ -27,6 +27,7 @@ Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   Settings fromFile;
   LoadSettings(fromFile, file);
   o.settings = fromFile;
+  o.settingsFileGiven = true;
   return std::nullopt;
 }
 

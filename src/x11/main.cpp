@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "hack/hack_options.h"
+#include "settings/user_settings_file.h"
 #include "x11/end_signals.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   using namespace purunimo;
   // First: the daemon may end the hack at any moment, while it reads a settings file too.
   CatchEndSignals();
-  const ParsedOptions parsed = ParseHackOptions(argc, argv);
+  const ParsedOptions parsed = ParseHackOptions(argc, argv, UserSettingsFileFromEnvironment());
   if (EndSignalled()) return 0;
   if (const auto status = EndAfterOptions(parsed, "purunimo", HackUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);

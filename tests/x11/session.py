@@ -65,6 +65,9 @@ class Session:
         # Mesa's software renderer takes a thread per core by default; tests run side by side.
         self.env.setdefault("LP_NUM_THREADS", "2")
         self.env.pop("XSCREENSAVER_WINDOW", None)
+        # The hack reads the user's settings file there: the case's own place, empty unless
+        # the case puts one in.
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.dir, "config")
         try:
             self.env["DISPLAY"] = self.start_display()
         except BaseException:
