@@ -98,7 +98,8 @@ def check_settings_description(root):
     top = tree.getroot()
     check(top.get("name") == "purunimo" and top.find("command").get("arg") == "--root",
           "the description names purunimo and starts it with --root")
-    numbers = top.findall("number")
+    numbers = list(top.iter("number"))
+    check(len(numbers) > 1, f"the description has {len(numbers)} sliders")
     for number in numbers:
         for end in ("low", "high", "default"):
             arguments = number.get("arg").replace("%", number.get(end)).split()
@@ -110,6 +111,17 @@ def check_settings_description(root):
     delay = [n for n in numbers if n.get("id") == "delay"]
     check(len(delay) == 1 and delay[0].get("convert") == "invert" and
           delay[0].get("_label") == "Frame rate", "a frame-rate slider over the delay")
+    # In the daemon's style: the frame rate first, the check boxes side by side, and the
+    # description's last line the author and the year, which the app shows in its title.
+    order = [control.get("id") for control in top.iter() if control.tag in ("number", "select")]
+    check(order[:1] == ["delay"], f"the controls' order: {order}")
+    rows = [group for group in top.iter("hgroup") if group.find("boolean") is not None]
+    check(rows and all(group.findall("boolean") for group in rows) and
+          sum(len(group.findall("boolean")) for group in rows) == len(list(top.iter("boolean"))),
+          "check boxes outside a row")
+    description = top.findtext("_description", "").strip().splitlines()
+    check(description and re.fullmatch(r"Written by .+; \d{4}\.", description[-1]),
+          f"the description ends with {description[-1:]}, not the author and the year")
 
 
 def check_desktop_entry(root):
