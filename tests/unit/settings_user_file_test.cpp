@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "settings_test_support.h"
 
 namespace purunimo {
