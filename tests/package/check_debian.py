@@ -81,10 +81,10 @@ def main():
         env.pop(name, None)
     build = run(["dpkg-buildpackage", "-us", "-uc"], cwd=tree, env=env)
     log = os.path.join(args.work, "build.log")
+    architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
     with open(log, "w") as f:
         # blhc reads the architecture from the log's first line, as a build daemon's has it.
-        f.write("dpkg-buildpackage: info: host architecture "
-                f"{run(['dpkg', '--print-architecture']).stdout.strip()}\n")
+        f.write(f"dpkg-buildpackage: info: host architecture {architecture}\n")
         f.write(build.stdout + build.stderr)
     if not check(build.returncode == 0, f"dpkg-buildpackage failed, see {log}:\n"
                  + "\n".join((build.stdout + build.stderr).splitlines()[-30:])):
@@ -107,7 +107,7 @@ def main():
 
     debs = {name: os.path.join(args.work, name) for name in os.listdir(args.work)
             if name.endswith(".deb")}
-    main_deb = debs.get(f"purunimo_{version}_{run(['dpkg', '--print-architecture']).stdout.strip()}.deb")
+    main_deb = debs.get(f"purunimo_{version}_{architecture}.deb")
     check(main_deb and any(name.startswith("purunimo-dbgsym_") for name in debs),
           f"the packages built: {sorted(debs)}")
     changes = [os.path.join(args.work, n) for n in os.listdir(args.work) if n.endswith(".changes")]
