@@ -120,7 +120,22 @@ def main():
         check(packaged == expected, "the package's files differ from the CMake install: "
               f"only packaged {sorted(packaged - expected)}, only installed "
               f"{sorted(expected - packaged)}")
+        check_same_as_cpack(main_deb, args.build, os.path.join(args.work, "cpack"))
     return report()
+
+
+def check_same_as_cpack(deb, build, folder):
+    """The package says of itself what CPack's says (debian/control and package.cmake
+    each give it)."""
+    made = run(["cpack", "-G", "DEB", "-B", folder], cwd=build)
+    ours = [os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".deb")] \
+        if os.path.isdir(folder) else []
+    if not check(made.returncode == 0 and len(ours) == 1, f"cpack: {made.stdout}{made.stderr}"):
+        return
+    for field in ("Package", "Version", "Architecture", "Maintainer", "Section", "Priority",
+                  "Depends", "Recommends", "Description"):
+        theirs, cpacks = (run(["dpkg-deb", "-f", d, field]).stdout for d in (deb, ours[0]))
+        check(theirs == cpacks, f"{field}: debian/ gives {theirs!r}, CPack {cpacks!r}")
 
 
 def report():
