@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Flags shared by every build. The numbers the saver draws must come out bit for
 # bit the same natively, in 32-bit and in 64-bit Windows: no contraction into FMA,
 # no x87 (the i686 toolchain file adds SSE2), no fast-math.

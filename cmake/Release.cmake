@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release's date and time from the newest entry of debian/changelog, whose version must
 # be the project's: the manual pages carry the date, the packages the time where no commit
 # gives one.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Linux hack's Debian package, to Debian's rules and the daemon's habits. `cmake --install`
 # puts the hack where the daemon's hacks live, the renderer in bin, the settings description
 # where the daemon's settings app reads it, the manual pages, a desktop entry where desktops

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it packages: the time of every file and of the package itself.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   # Only the sources' own repository: an unpacked tarball may lie inside another one.

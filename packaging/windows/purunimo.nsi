@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The per-user installer: puts the .scr that fits the system into the user's own programs
 ; folder, selects it as the screen saver and registers an uninstaller; no administrator rights.
 ; Built by packaging/windows/make-installer, which passes VERSION, SCR32, SCR64, ASSETS,

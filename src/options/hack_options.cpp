@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing the hack's and the renderer's command lines, and their usage texts, from the
 // option table.
 #include "options/hack_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command lines of the Linux hack (purunimo) and the headless renderer
 // (purunimo-render): one table of options drives their parsing, their usage texts and the
 // settings description that the screen saver daemon's settings app reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual pages of the hack and the renderer (section 6, man(7) macros), from the option
 // table: the same options, ranges and defaults as the usage, so the two cannot drift.
 #include <string>

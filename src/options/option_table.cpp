@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options, with the settings' defaults and the dialog's ranges from the settings layer.
 #include "options/option_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's settings description in the screen saver daemon's XML format, from the option
 // table: a slider per number, a choice for the tone, a check box per described flag.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame's graphics layer bound to OpenGL in immediate mode on the current context. The
 // window system stays outside: the front end hands in its message point and its swap.
 #pragma once

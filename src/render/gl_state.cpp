@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed GL state and projection of the saver's picture, for every front end.
 #include "render/gl_state.h"
 

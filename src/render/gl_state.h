@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's fixed OpenGL state and its projection, on the current context.
 #pragma once
 

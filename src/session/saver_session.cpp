@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's load steps that shape the surface: radii, tables, lumps, lattice.
 #include "session/saver_session.h"
 

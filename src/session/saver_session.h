@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the saver, portable and the same for every front end: its own copy of the
 // settings in the surface's units, the surface, the frame loop with the one time step, the
 // frame prepared ahead and the viewports. A front end only hosts it: it pumps its messages,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings file's place, by the XDG base directory rules.
 #include "settings/user_settings_file.h"
 

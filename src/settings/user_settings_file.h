@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the Linux front ends find the user's own settings file: the XDG base directories'
 // config place, holding the same ぷるにも.ini (and bytes) as the Windows saver's folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop's host for X: what ends the hack, when the projection is set again, and
 // the swap with the --fps overlay before it.
 #include "x11/hack_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo: the saver as a hack for the X screen saver daemon. It draws the same frames as
 // the Windows saver into the daemon's window (--root), a given window (--window-id), a
 // window of its own, or one window over every monitor (--fullscreen) for other idle daemons.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installer cases: a silent install into the user's own programs folder of a fresh prefix
 # (the .scr of the prefix's bitness, selected as the screen saver, the uninstaller listed),
 # the installed saver and dialog, a reinstall that keeps the settings, the silent uninstall

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Debian source package as a distribution builds it: dpkg-buildpackage in a clean
 copy of the sources, under Debian's build flags with another fortify level, as a
 distribution that asks for level 3 gives them. It must build, run the unit tests, show

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Linux package as a user gets it: cpack builds the .deb from the build tree, lintian
 finds no error and no warning in it, it holds what the CMake install puts in place, and that
 agrees with the programs it holds (each manual page with its program's --help and dated as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames the hack and the renderer draw: for the same settings and time, the call
 // stream that the shared drawing code sends equals the frame-dump tool's.
 #include <gtest/gtest.h>

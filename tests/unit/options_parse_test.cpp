@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's and the renderer's command lines: good values in both spellings, every kind
 // of bad input with its one-line message, the settings file, and the daemon's XML.
 #include "options/hack_options.h"

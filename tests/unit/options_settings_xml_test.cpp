@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daemon's settings page from the option table: every option the table describes for
 // the page shows up once, whatever the layout names, and the frame rate comes first.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver session as a host without a window system drives it: stepped once per
 // callback, its own copy of the settings, its viewports and when it sets a projection.
 #include <gtest/gtest.h>

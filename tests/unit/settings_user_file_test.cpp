@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings file: its place by the XDG rules, and the hack's command line
 // started from it where the hack runs on its own, with every option still overriding it.
 #include "settings/user_settings_file.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # --fullscreen on two monitors: a nested Xephyr with Xinerama on the private Xvfb gives two
 # heads side by side (800 x 600 at 0,0 and 640 x 480 at 800,0). One window covers both,
 # each head shows the whole picture centred in its own viewport, moving the pointer does

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hack's page in the daemon's settings app (xscreensaver-settings) on a 1024 x 768
 # screen: it fits with room to spare, as the daemon's own GL hacks do, and the app's title
 # shows the description's author line. The app reads descriptions from one fixed folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs one x11 case of the Linux hack or the headless renderer on private Xvfb displays
 (ctest calls it once per case), or lists the cases. By hand, from the native build tree:
   python3 SOURCE/tests/x11/run.py --case window_id.fills_follows_resize_and_ends_with_the_window

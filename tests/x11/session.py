@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One x11 test run: private Xvfb displays (started with -displayfd, stopped by pid), the
 # programs the case starts (each with its log, killed if still running at the end), and
 # screenshots; the checks, waits and xwd decoder are the e2e tests'. Everything it starts,
