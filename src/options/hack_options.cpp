@@ -89,14 +89,6 @@ std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view
   return value;
 }
 
-const OptionEntry* FindOption(std::string_view name, unsigned program) {
-  const OptionEntry* found = nullptr;
-  ForEachOption(program, [&](const OptionEntry& entry) {
-    if (entry.name == name) found = &entry;
-  });
-  return found;
-}
-
 ParsedOptions Parse(int argc, const char* const* argv, unsigned program,
                     const Settings& start = kDefaultSettings) {
   HackOptions options;
@@ -155,7 +147,7 @@ constexpr size_t kUsageWidth = 79;
 // first, then words's words broken at blanks into lines of at most kUsageWidth columns, each
 // further line indented by indent blanks (a word longer than a line stays whole).
 std::string Wrapped(std::string first, std::string_view words, size_t indent) {
-  std::string text = std::move(first), line;
+  std::string text = std::move(first);
   size_t column = text.size();
   bool lineEmpty = text.empty();
   while (!words.empty()) {

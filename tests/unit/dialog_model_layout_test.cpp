@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The settings dialog's layout table: consistent units, children inside their parents,
 // the exact texts, and the scroll-bar ranges.
-#include "dialog_model/dialog_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "dialog_model/credits.h"
+#include "dialog_model/dialog_layout.h"
 
 namespace purunimo {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Outer size and screen position of the settings dialog.
-#include "dialog_model/dialog_placement.h"
-
 #include <gtest/gtest.h>
+
+#include "dialog_model/dialog_placement.h"
 
 namespace purunimo {
 namespace {
