@@ -27,6 +27,7 @@ const cases = {
   saver_mode_ends_on_key_or_button: saverMode,
   opens_from_a_folder: fromFolder,
   webgl_missing: webglMissing,
+  context_lost_and_restored: contextLoss,
 };
 
 if (args.list) {
@@ -288,6 +289,41 @@ async function webglMissing({ url, browser }) {
   check(lines.some((line) => line.startsWith('WebGL is missing')), `messages: ${JSON.stringify(lines)}`);
   check((await tab.$$('#settings input')).length > 0, 'no panel without WebGL');
   check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+}
+
+// A lost context stops the drawing and says so; once restored, the same picture from the
+// same time comes back, and the animation goes on.
+async function contextLoss({ url, browser }) {
+  const loseAndRestore = async (tab) => {
+    await tab.evaluate(() => { window.loseContext = document.getElementById('saver').getContext('webgl').getExtension('WEBGL_lose_context'); window.loseContext.loseContext(); });
+    await waitFor(() => tab.evaluate(() => document.body.dataset.context === 'lost'), 'the page did not see the loss');
+  };
+  const restore = async (tab) => {
+    await tab.evaluate(() => window.loseContext.restoreContext());
+    await waitFor(() => tab.evaluate(() => document.body.dataset.context === 'restored'), 'the context did not come back');
+  };
+  const warnings = [];
+  const still = await h.openPage(browser, `${url}?tone=2&time=3000&still=1`);
+  still.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+  const before = await h.canvasPng(still);
+  await loseAndRestore(still);
+  const lines = await messages(still);
+  check(lines.length === 1 && lines[0].includes('graphics'), `while lost: ${JSON.stringify(lines)}`);
+  await restore(still);
+  const { differing } = h.compare(await h.canvasPng(still), before, 0);
+  check(differing === 0, `${differing} pixels differ from the picture before the loss`);
+  check((await messages(still)).length === 0, `messages after the restore: ${await messages(still)}`);
+  check(warnings.length === 0 && still.errors.length === 0, `warnings ${warnings}, errors ${still.errors}`);
+
+  const moving = await h.openPage(browser, `${url}?speed=50&time=1000`);
+  await loseAndRestore(moving);
+  const lostAt = await frameTime(moving);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check((await frameTime(moving)) === lostAt, 'the page drew while the context was lost');
+  await restore(moving);
+  await waitFor(async () => (await frameTime(moving)) > lostAt, 'the animation did not go on');
+  check((await frameTime(moving)) - lostAt < 50 * 30, 'the time jumped over the lost spell');
+  check(moving.errors.length === 0, `page errors: ${moving.errors}`);
 }
 
 // Last, once every case and its helpers above are defined.

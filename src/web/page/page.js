@@ -11,6 +11,7 @@
     line.className = kind;
     line.textContent = text;
     messages.append(line);
+    return line;
   };
 
   let core;
@@ -20,6 +21,7 @@
     say(`The saver's WebAssembly module did not load: ${error}`, 'error');
     return;
   }
+  const words = { contextLost: 'The graphics card was reset; the picture comes back when the browser restores it.' };
   const facts = core.settingFacts();
   const defaults = Object.fromEntries(facts.map((fact) => [fact.name, fact.defaultValue]));
   const rangeText = (fact) => (fact.minimum === 0 && fact.maximum === 1 ? '0 or 1'
@@ -191,7 +193,9 @@
     say('WebGL is missing: this browser cannot draw the saver (it needs WebGL). ' +
         'The settings and the settings file still work.', 'error');
   }
-  const program = gl && (() => {
+  // Every GL object the drawing needs, made again after a lost context comes back (the
+  // old ones are gone then); null when the shader cannot be built.
+  const makeDrawing = () => {
     const compile = (type, source) => {
       const shader = gl.createShader(type);
       gl.shaderSource(shader, source);
@@ -200,8 +204,8 @@
     };
     const precision = gl.getShaderPrecisionFormat(gl.FRAGMENT_SHADER, gl.HIGH_FLOAT).precision
       ? 'highp' : 'mediump';
-    const linked = gl.createProgram();
-    gl.attachShader(linked, compile(gl.VERTEX_SHADER, `
+    const program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER, `
       attribute vec3 position;
       attribute vec3 colour;
       uniform mat4 projection;
@@ -211,22 +215,20 @@
         shade = clamp(colour, 0.0, 1.0);
         gl_Position = projection * (modelView * vec4(position, 1.0));
       }`));
-    gl.attachShader(linked, compile(gl.FRAGMENT_SHADER, `
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `
       precision ${precision} float;
       varying vec3 shade;
       void main() { gl_FragColor = vec4(shade, 1.0); }`));
-    gl.linkProgram(linked);
-    if (!gl.getProgramParameter(linked, gl.LINK_STATUS)) {
-      say(`WebGL could not build the saver's shader: ${gl.getProgramInfoLog(linked)}`, 'error');
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+      // A lost context fails the link too; that is not the shader's fault.
+      if (!gl.isContextLost()) {
+        say(`WebGL could not build the saver's shader: ${gl.getProgramInfoLog(program)}`, 'error');
+      }
       return null;
     }
-    return linked;
-  })();
-  let buffer = null;
-  if (program) {
     gl.useProgram(program);
-    buffer = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
     const stride = 6 * 4;
     const position = gl.getAttribLocation(program, 'position');
     const colour = gl.getAttribLocation(program, 'colour');
@@ -239,24 +241,27 @@
     gl.clearDepth(1.0);
     gl.disable(gl.CULL_FACE);
     gl.disable(gl.BLEND);
-  }
-  const uniform = (name) => program && gl.getUniformLocation(program, name);
-  const projectionAt = uniform('projection');
-  const modelViewAt = uniform('modelView');
+    return { projectionAt: gl.getUniformLocation(program, 'projection'),
+             modelViewAt: gl.getUniformLocation(program, 'modelView') };
+  };
+  let drawing = gl && makeDrawing();
+  // Without the shader there is nothing to draw with, lost context or not.
+  const canDraw = Boolean(drawing);
 
   let saver = null;
+  let paused = still;
   // Fixed by the settings, so read once per scene rather than built again each frame.
   let lines = false;
   let background = [0, 0, 0];
   let time = startTime;
   let frameRequest = 0;
   const drawFrame = () => {
-    if (!saver) return;
+    if (!saver || !drawing) return;
     saver.draw(time);
     // The views point into the module's memory: upload them before the next call into it.
     gl.bufferData(gl.ARRAY_BUFFER, saver.vertices(), gl.STREAM_DRAW);
-    gl.uniformMatrix4fv(projectionAt, false, saver.projection());
-    gl.uniformMatrix4fv(modelViewAt, false, saver.modelView());
+    gl.uniformMatrix4fv(drawing.projectionAt, false, saver.projection());
+    gl.uniformMatrix4fv(drawing.modelViewAt, false, saver.modelView());
     const [r, g, b] = background;
     gl.clearColor(r, g, b, 0.0);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
@@ -264,15 +269,22 @@
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
     document.body.dataset.frameTime = String(time);
   };
-  // One step per displayed frame, at the display's own pacing; nothing while hidden.
-  const tick = () => {
-    frameRequest = 0;
+  // The one step per displayed frame, at the display's own pacing: the time moves on and
+  // the frame is drawn.
+  const step = () => {
     time = saver.next(time);
     drawFrame();
+  };
+  const tick = () => {
+    frameRequest = 0;
+    step();
     schedule();
   };
+  // Nothing while hidden, paused or without a context.
   const schedule = () => {
-    if (saver && !still && !document.hidden && !frameRequest) frameRequest = requestAnimationFrame(tick);
+    if (saver && drawing && !paused && !document.hidden && !frameRequest) {
+      frameRequest = requestAnimationFrame(tick);
+    }
   };
   const stop = () => {
     if (frameRequest) cancelAnimationFrame(frameRequest);
@@ -286,30 +298,54 @@
       canvas.width = width;
       canvas.height = height;
     }
-    gl.viewport(0, 0, width, height);
+    if (drawing) gl.viewport(0, 0, width, height);
     saver.resize(width, height);
   };
   // A new scene for changed settings, from the same time on.
   function restart() {
-    if (!program) return;
+    if (!canDraw) return;
     stop();
     if (saver) saver.delete();
     saver = new core.WebSaver(settings);
     lines = saver.lines();
     background = saver.background();
     fitCanvas();
-    if (still) drawFrame();
+    drawFrame();
     schedule();
   }
   window.addEventListener('resize', () => {
     if (!saver) return;
     fitCanvas();
-    if (still) drawFrame();
+    drawFrame();
   });
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) stop();
     else schedule();
     if (!document.hidden && saverMode) keepAwake();
+  });
+
+  // A GPU reset, a driver update or a laptop waking takes the context away. The browser
+  // gives it back only to a page that asked for that (preventDefault); then every GL object
+  // is made again and the saver goes on from the time it had.
+  let lostLine = null;
+  canvas.addEventListener('webglcontextlost', (event) => {
+    event.preventDefault();
+    stop();
+    drawing = null;
+    document.body.dataset.context = 'lost';
+    lostLine = say(words.contextLost);
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    drawing = makeDrawing();
+    if (!drawing) return;
+    if (lostLine) lostLine.remove();
+    lostLine = null;
+    document.body.dataset.context = 'restored';
+    if (saver) {
+      fitCanvas();
+      drawFrame();
+      schedule();
+    }
   });
 
   // Saver mode: full screen, no pointer, the screen kept awake; any key or mouse button
@@ -335,7 +371,7 @@
     wakeLock = null;
   };
   document.getElementById('saver-mode').addEventListener('click', async () => {
-    if (!program) return;
+    if (!canDraw) return;
     saverMode = true;
     document.body.classList.add('saver-mode');
     try {
