@@ -8,7 +8,8 @@ import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png' };
+                '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.ico': 'image/x-icon', '.webmanifest': 'application/manifest+json' };
 
 // A static server on a free port of the loopback; resolves to {url, close}.
 export function serve(folder) {
