@@ -486,23 +486,27 @@
   // button again, and a tap's click does not land on the panel that has just come back.
   let swallowing = null;
   const swallow = (event) => {
-    if (!swallowing || !swallowing.has(event.type)) return;
+    if (!swallowing || !swallowing.types.has(event.type)) return;
+    if (event.type === 'keyup' && event.key !== swallowing.key) return;
     event.preventDefault();
     event.stopPropagation();
-    swallowing.delete(event.type);
+    swallowing.types.delete(event.type);
   };
   const endOnInput = (event) => {
     if (!saverMode) return;
     event.preventDefault();
     event.stopPropagation();
-    swallowing = new Set(event.type === 'keydown' ? ['keyup', 'keypress'] : ['mousedown', 'mouseup', 'click']);
-    setTimeout(() => { swallowing = null; }, 600);
+    // A prevented key press makes no keypress; a prevented pointer press may still click.
+    swallowing = event.type === 'keydown' ? { types: new Set(['keyup']), key: event.key }
+      : { types: new Set(['mousedown', 'mouseup', 'click']) };
+    const these = swallowing;
+    setTimeout(() => { if (swallowing === these) swallowing = null; }, 600);
     endSaverMode();
   };
   document.addEventListener('keydown', endOnInput, true);
   document.addEventListener('pointerdown', endOnInput, true);
   document.addEventListener('mousedown', endOnInput, true);
-  for (const type of ['keyup', 'keypress', 'mousedown', 'mouseup', 'click']) {
+  for (const type of ['keyup', 'mousedown', 'mouseup', 'click']) {
     document.addEventListener(type, swallow, true);
   }
   document.addEventListener('fullscreenchange', () => {
