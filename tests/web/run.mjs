@@ -534,8 +534,6 @@ async function firstVisit({ url, browser }) {
   release();
   await loaded;
   await tab.waitForSelector('body[data-ready]');
-  tab.removeAllListeners('request');
-  await tab.setRequestInterception(false);
   check(await tab.$('#loading') === null, 'the loading line stayed');
   await tab.click('#saver-mode');
   await waitFor(() => fullScreen(tab), '"Saver mode" did not work as soon as it was shown');
@@ -547,7 +545,12 @@ async function firstVisit({ url, browser }) {
   }));
   check(control.text === `Open ${fileName}…` && control.native === 0, `file control: ${JSON.stringify(control)}`);
   await tab.focus('#open-button');
-  const [chooser] = await Promise.all([tab.waitForFileChooser(), tab.keyboard.press('Enter')]);
+  // puppeteer turns the chooser's interception on without waiting for it; a key press
+  // sent straight after can open the browser's own chooser instead.
+  const choosing = tab.waitForFileChooser();
+  await sleep(300);
+  await tab.keyboard.press('Enter');
+  const chooser = await choosing;
   await chooser.accept([plant(fileName, golden())]);
   await waitFor(async () => (await messages(tab)).includes(`Settings read from "${fileName}".`), `messages: ${await messages(tab)}`);
 }

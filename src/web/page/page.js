@@ -262,8 +262,12 @@
 
   // WebGL: the fixed state the saver sets, as a shader. No lighting; smooth colours, the
   // depth test with LESS, the tone's background, both faces drawn.
+  // A kept drawing buffer costs a copy per frame (about 4 ms of 35 at 1024 x 768 in
+  // SwiftShader), so only a still keeps it, for whoever reads its pixels. desynchronized
+  // measured about 10 ms a frame dearer there, and is left out.
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: true,
-                                           preserveDrawingBuffer: true });
+                                           preserveDrawingBuffer: still,
+                                           powerPreference: 'low-power' });
   if (!gl) {
     document.body.classList.add('no-webgl');
     say(words.noWebgl, 'error');
