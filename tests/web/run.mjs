@@ -20,6 +20,7 @@ const cases = {
   ...Object.fromEntries(Object.entries(stills).map(([name, query]) => [`still_${name}`, (t) => stillCase(t, query)])),
   query_errors: queryErrors,
   settings_file_shift_jis: settingsFile,
+  settings_files_in_utf8_and_utf16: otherEncodings,
   bad_settings_files: badSettingsFiles,
   saved_file_bytes: savedFileBytes,
   storage_keeps_settings: storage,
@@ -156,6 +157,40 @@ async function settingsFile({ url, browser }) {
   // Kept for the next visit.
   const reloaded = await h.openPage(browser, `${url}?still=1`);
   check((await panelValues(reloaded)).grid === 12, 'the file\'s settings were not stored');
+}
+
+// The dialog's file as editors save it (UTF-8 with and without a mark, UTF-16 with one):
+// read as its Shift-JIS original, and saved back as that original, saying so. Until the
+// module reads these encodings the case reports itself skipped (exit 77), never passed.
+class Skip extends Error {}
+async function otherEncodings({ url, browser }) {
+  const text = new TextDecoder('shift_jis').decode(golden());
+  const swap = (buffer) => { const b = Buffer.from(buffer); b.swap16(); return b; };
+  const cases = [
+    ['utf-8', 'UTF-8', Buffer.from(text, 'utf8')],
+    ['utf-8-bom', 'UTF-8 with a byte order mark', Buffer.from(`\ufeff${text}`, 'utf8')],
+    ['utf-16le', 'UTF-16, little-endian', Buffer.from(`\ufeff${text}`, 'utf16le')],
+    ['utf-16be', 'UTF-16, big-endian', swap(Buffer.from(`\ufeff${text}`, 'utf16le'))],
+  ];
+  const tab = await h.openPage(browser, `${url}?still=1`);
+  for (const [name, shown, bytes] of cases) {
+    const line = await open(tab, plant(fileName, bytes));
+    if (name === 'utf-8' && line.includes('is not a settings file')) {
+      throw new Skip('the module does not read UTF-8 or UTF-16 settings files yet');
+    }
+    check(line === `Settings read from "${fileName}" (${shown}).`, `${name}: ${line}`);
+    check(JSON.stringify(await panelValues(tab)) === JSON.stringify({ tone: 2, grid: 12, wireframe: 0, speed: 100, size1: 35, size2: 20, size3: 15 }),
+          `${name}: panel ${JSON.stringify(await panelValues(tab))}`);
+    check((await download(tab)).equals(golden()), `${name}: the saved file is not the Shift-JIS original`);
+    await waitFor(async () => (await messages(tab)).at(-1) ===
+      `Saved as the Shift-JIS file the Windows saver reads; "${fileName}" was ${shown}.`, `${name}: ${(await messages(tab)).at(-1)}`);
+  }
+  // The Shift-JIS original itself is saved without that line.
+  await open(tab, plant(fileName, golden()));
+  const before = (await messages(tab)).length;
+  await download(tab);
+  await sleep(200);
+  check((await messages(tab)).length === before, `after saving a Shift-JIS file: ${(await messages(tab)).slice(before)}`);
 }
 
 async function badSettingsFiles({ url, browser }) {
@@ -695,8 +730,9 @@ try {
   await cases[args.case]({ url: server.url, browser });
   console.log(`${args.case}: passed`);
 } catch (error) {
-  console.error(`${args.case}: ${error.stack || error}`);
-  status = 1;
+  const skipped = error instanceof Skip;
+  console.error(`${args.case}: ${skipped ? `skipped: ${error.message}` : error.stack || error}`);
+  status = skipped ? 77 : 1;
 } finally {
   await browser.close();
   await server.close();
