@@ -431,7 +431,7 @@ async function linkStorage({ url, browser }) {
 // a tap ends saver mode and lands on nothing else.
 async function phones({ url, browser }) {
   for (const [width, height] of [[390, 844], [844, 390], [320, 568], [568, 320]]) {
-    const tab = await browser.newPage();
+    const tab = await h.newPage(browser);
     await tab.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     await tab.goto(`${url}?still=1`);
     await tab.waitForSelector('body[data-ready]', { timeout: 20000 });
@@ -470,7 +470,7 @@ async function phones({ url, browser }) {
       await sleep(300);
       check(JSON.stringify(await panelValues(tab)) === JSON.stringify(before), 'the tap that ended saver mode also changed the panel');
     }
-    check(tab.errors === undefined || tab.errors.length === 0, 'page errors');
+    check(tab.errors.length === 0, `page errors at ${width}x${height}: ${tab.errors}`);
     await tab.close();
   }
 }
@@ -547,7 +547,7 @@ async function remote({ url, browser }) {
 // While the module loads, the page says so, tells what it is and offers no dead controls;
 // once shown, "Saver mode" works at once. The file control is the page's own.
 async function firstVisit({ url, browser }) {
-  const tab = await browser.newPage();
+  const tab = await h.newPage(browser);
   await tab.setRequestInterception(true);
   let release;
   const held = new Promise((resolve) => { release = resolve; });
@@ -588,12 +588,13 @@ async function firstVisit({ url, browser }) {
   const chooser = await choosing;
   await chooser.accept([plant(fileName, golden())]);
   await waitFor(async () => (await messages(tab)).includes(`Settings read from "${fileName}".`), `messages: ${await messages(tab)}`);
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
 }
 
 // Less motion asked for: the page starts still and a play control starts it; the pause
 // control and Space stop and start it for anyone, Space on a button pressing the button.
 async function motion({ url, browser }) {
-  const tab = await browser.newPage();
+  const tab = await h.newPage(browser);
   await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   await tab.setViewport({ width: 320, height: 240 });
   await tab.goto(`${url}?speed=50&time=1000`);
@@ -618,6 +619,7 @@ async function motion({ url, browser }) {
   await other.keyboard.press('Space');
   await sleep(200);
   check(await other.evaluate(() => document.body.dataset.paused) === '1', 'Space on the pause button did not pause once');
+  check(tab.errors.length === 0 && other.errors.length === 0, `page errors: ${tab.errors} ${other.errors}`);
 }
 
 async function panelTexts(tab) {
@@ -640,7 +642,7 @@ async function panelTexts(tab) {
 // A browser that puts Japanese first gets the panel in Japanese, with the dialog's own
 // labels; any other, English. The lumps' help texts differ only in the lump's number.
 async function japanese({ url, browser }) {
-  const tab = await browser.newPage();
+  const tab = await h.newPage(browser);
   const cdp = await tab.createCDPSession();
   await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'ja-JP,ja' });
   await tab.setViewport({ width: 640, height: 480 });
@@ -663,6 +665,7 @@ async function japanese({ url, browser }) {
     const lumps = texts.help.slice(-3).map((text, i) => text.replace(String(i + 1), 'N'));
     check(new Set(lumps).size === 1, `lump help: ${texts.help.slice(-3)}`);
   }
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
 }
 
 // axe-core (from npm through the lock file) finds nothing in either language, on a
@@ -670,7 +673,7 @@ async function japanese({ url, browser }) {
 async function accessibility({ url, browser }) {
   const axe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
   for (const [language, width, height, query] of [['en', 1024, 768, '?grid=99'], ['ja', 390, 844, '?still=1']]) {
-    const tab = await browser.newPage();
+    const tab = await h.newPage(browser);
     const cdp = await tab.createCDPSession();
     await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: language });
     await tab.setViewport({ width, height, deviceScaleFactor: width < 500 ? 3 : 1, isMobile: width < 500, hasTouch: width < 500 });
@@ -680,6 +683,7 @@ async function accessibility({ url, browser }) {
     const found = await tab.evaluate(async () => (await axe.run()).violations.map(
       (v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
     check(found.length === 0, `${language} ${width}x${height}: ${found.join('; ')}`);
+    check(tab.errors.length === 0, `page errors: ${tab.errors}`);
     await tab.close();
   }
 }
@@ -687,7 +691,7 @@ async function accessibility({ url, browser }) {
 // Installable (no installability errors), no failed request (a favicon among them), and
 // after one visit over http it opens offline with the same picture.
 async function installable({ url, browser }) {
-  const tab = await browser.newPage();
+  const tab = await h.newPage(browser);
   const failed = [];
   tab.on('response', (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`));
   tab.on('requestfailed', (request) => failed.push(`failed ${request.url()}`));
@@ -714,6 +718,7 @@ async function installable({ url, browser }) {
   await tab.waitForSelector('body[data-ready]', { timeout: 20000 });
   check((await messages(tab)).length === 0, `offline: ${await messages(tab)}`);
   check(h.compare(await h.canvasPng(tab), online, 0).differing === 0, 'offline, the picture differs');
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
 }
 
 // Last, once every case and its helpers above are defined.
