@@ -658,7 +658,7 @@ async function japanese({ url, browser }) {
   expect(ja.ends.slice(2), ['遅い', '速い', '小さい', '大きい', '小さい', '大きい', '小さい', '大きい'], 'bar ends');
   check(ja.buttons.every((text) => !/^[ -~]*$/.test(text)), `buttons: ${ja.buttons}`);
   const line = (await messages(tab))[0];
-  check(/^リンクの grid="99" は5 から 40 までの整数ではありません。/.test(line), `message: ${line}`);
+  check(/^リンクの grid="99" は 5 から 40 までの整数ではありません。grid は 31 にします。$/.test(line), `message: ${line}`);
   const en = await panelTexts(await h.openPage(browser, `${url}?still=1`));
   expect([en.lang, en.legend, en.names[0]], ['en', ['Colour tone'], 'Grid size'], 'English');
   for (const texts of [ja, en]) {

@@ -94,7 +94,7 @@ window.PurunimoWords = {
     copyLink: 'リンクをコピー',
     range: (low, high) => (low === 0 && high === 1 ? '0 か 1' : `${low} から ${high} までの整数`),
     badValue: (name, text, range, fallback) =>
-      `リンクの ${name}=${JSON.stringify(text)} は${range}ではありません。${name} は ${fallback} にします。`,
+      `リンクの ${name}=${JSON.stringify(text)} は ${range}ではありません。${name} は ${fallback} にします。`,
     unknownKey: (name, known, near) => `リンクの ${JSON.stringify(name)} は ${known.join(', ')} の` +
       `どれでもないので、使いません${near ? ` (${near} のことですか?)` : ''}。`,
     repeatedKey: (name, count, first) =>
