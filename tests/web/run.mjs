@@ -33,6 +33,7 @@ const cases = {
   link_values_stored_only_when_changed: linkStorage,
   phone_nothing_overflows: phones,
   remote_arrows_reach_every_control: remote,
+  remote_arrows_with_spatial_navigation: remote,
   first_visit_loading_and_file_control: firstVisit,
   reduced_motion_pause_and_space: motion,
   japanese_panel_for_japanese_browser: japanese,
@@ -728,7 +729,10 @@ fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
 
 const server = await h.serve(page);
-const browser = await h.launch(args.case === 'webgl_missing' ? ['--disable-3d-apis'] : []);
+const flags = { webgl_missing: ['--disable-3d-apis'],
+                // A TV browser's own arrow navigation must not fight the panel's.
+                remote_arrows_with_spatial_navigation: ['--enable-spatial-navigation'] };
+const browser = await h.launch(flags[args.case] || []);
 let status = 0;
 try {
   if (!cases[args.case]) throw new Error(`no case ${args.case}`);

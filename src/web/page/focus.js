@@ -1,6 +1,6 @@
 // The panel's own arrow-key focus, for a TV remote and a keyboard alike: Up and Down go
-// from control to control, Left and Right too except on a slider or a tone (which take them
-// for their value), Enter presses; the browser's spatial navigation is not needed.
+// from control to control, Left and Right too except on a slider or the tones (where they
+// change the value), Enter presses; the browser's spatial navigation is not needed.
 'use strict';
 
 window.PurunimoFocus = {
@@ -23,6 +23,26 @@ window.PurunimoFocus = {
       const to = all[Math.min(all.length - 1, Math.max(0, at + by))];
       if (to) to.focus();
     };
+    const changed = (element) => {
+      element.dispatchEvent(new Event('input', { bubbles: true }));
+      element.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    const step = (slider, by) => {
+      const before = slider.value;
+      if (by > 0) slider.stepUp();
+      else slider.stepDown();
+      if (slider.value !== before) changed(slider);
+    };
+    // As a radio group does it: the next one round, checked.
+    const choose = (radio, by) => {
+      const group = [...panel.querySelectorAll(`input[type=radio][name="${radio.name}"]`)];
+      const next = group[(group.indexOf(radio) + by + group.length) % group.length];
+      next.focus();
+      if (!next.checked) {
+        next.checked = true;
+        changed(next);
+      }
+    };
     document.addEventListener('keydown', (event) => {
       if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
       const current = document.activeElement;
@@ -41,9 +61,12 @@ window.PurunimoFocus = {
         return;
       }
       const sideways = event.key === 'ArrowLeft' || event.key === 'ArrowRight';
-      if (sideways && (current.type === 'range' || current.type === 'radio')) return;
       event.preventDefault();
-      move(current, by);
+      // Done here rather than left to the browser, whose spatial navigation (on TVs) would
+      // move the focus off a tone instead.
+      if (sideways && current.type === 'range') step(current, by);
+      else if (sideways && current.type === 'radio') choose(current, by);
+      else move(current, by);
     });
   },
 };
