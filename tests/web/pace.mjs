@@ -1,7 +1,7 @@
 // The page's processor time per shown frame in Debian's headless chromium at display pacing:
 // frames counted through the page's own frame time, processor time summed over the
-// browser's whole process tree from /proc, split by process type, and the renderer's
-// JavaScript profile split into the module, the page's own code, GC and the rest.
+// browser's whole process tree from /proc, split by process type and by thread, and the
+// renderer's JavaScript profile split into the module, the page's own code, GC and the rest.
 // Prints one JSON object; tools/measure-pace calls it for its page rows.
 //   node pace.mjs --page DIR [--size 1024x768] [--seconds 10] [--warm-up 2] [--query Q]
 //                 [--flags "--a --b"] [--saver-mode 1]   (the panel hidden, as the hack shows)
@@ -44,8 +44,19 @@ function tree(root) {
       const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       const type = (/--type=([a-z-]+)/.exec(command) || [null, 'browser'])[1];
       const utility = /--utility-sub-type=([\w.]+)/.exec(command);
+      const threads = {};
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        try {
+          const line = fs.readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+          const name = line.slice(line.indexOf('(') + 1, line.lastIndexOf(')')).replace(/(<\d+>|[\d:/]+)$/, '');
+          const parts = line.slice(line.lastIndexOf(')') + 2).split(' ');
+          threads[`${task} ${name}`] = (Number(parts[11]) + Number(parts[12])) / ticks;
+        } catch {
+          // Ended meanwhile.
+        }
+      }
       found.set(pid, { type: utility ? `${type} ${utility[1].split('.').at(-1)}` : type,
-                       seconds: (Number(fields[11]) + Number(fields[12])) / ticks });
+                       seconds: (Number(fields[11]) + Number(fields[12])) / ticks, threads });
     } catch {
       return;
     }
@@ -82,6 +93,14 @@ try {
     byType[type] = (byType[type] || 0) + used - (before.get(pid)?.seconds ?? 0);
   }
   const total = Object.values(byType).reduce((sum, used) => sum + used, 0);
+  // Threads by name (numbered workers counted together), in the heaviest processes.
+  const byThread = {};
+  for (const [pid, { type, threads }] of after) {
+    for (const [key, used] of Object.entries(threads)) {
+      const name = `${type}: ${key.slice(key.indexOf(' ') + 1)}`;
+      byThread[name] = (byThread[name] || 0) + used - (before.get(pid)?.threads[key] ?? 0);
+    }
+  }
   // The renderer's main thread, by self time: wasm functions, the page's own scripts, GC.
   const self = new Map();
   const interval = new Map();
@@ -108,6 +127,8 @@ try {
     ms_per_frame: Number((1000 * total / frames).toFixed(1)),
     ms_per_frame_by_process: Object.fromEntries(Object.entries(byType)
       .map(([type, used]) => [type, Number((1000 * used / frames).toFixed(1))])),
+    threads_ms_per_frame: Object.fromEntries(Object.entries(byThread).sort((x, y) => y[1] - x[1])
+      .slice(0, 6).map(([name, used]) => [name, Number((1000 * used / frames).toFixed(1))])),
     main_thread_ms_per_frame: Object.fromEntries(Object.entries(split).map(([kind, us]) => [kind, perFrame(us)])),
     heaviest_functions: [...self].filter(([name]) => !name.startsWith('(')).sort((a, b) => b[1] - a[1])
       .slice(0, 6).map(([name, us]) => `${name || '(anonymous)'} ${perFrame(us)} ms`),

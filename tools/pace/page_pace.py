@@ -54,4 +54,6 @@ def print_rows(rounds, hack_ms_per_frame):
                               if ms >= 0.05)
         thread = ", ".join(f"{kind} {ms} ms" for kind, ms in result["main_thread_ms_per_frame"].items())
         print(f"{name}, per frame by process: {processes}")
+        threads = ", ".join(f"{thread} {ms} ms" for thread, ms in result["threads_ms_per_frame"].items())
+        print(f"{name}, per frame by thread (workers counted together): {threads}")
         print(f"{name}, the renderer's main thread per frame: {thread}")
