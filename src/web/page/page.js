@@ -335,11 +335,9 @@
   // Fixed by the settings, so read once per scene rather than built again each frame.
   let lines = false;
   let background = [0, 0, 0];
-  let time = startTime;
   let frameRequest = 0;
-  const drawFrame = () => {
-    if (!saver || !drawing) return;
-    saver.draw(time);
+  // The frame the module made last, drawn with WebGL.
+  const show = () => {
     // The views point into the module's memory: upload them before the next call into it.
     gl.bufferData(gl.ARRAY_BUFFER, saver.vertices(), gl.STREAM_DRAW);
     gl.uniformMatrix4fv(drawing.projectionAt, false, saver.projection());
@@ -349,17 +347,20 @@
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
     const count = lines ? saver.triangles() * 6 : saver.triangles() * 3;
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
-    document.body.dataset.frameTime = String(time);
+    document.body.dataset.frameTime = String(saver.time());
   };
-  // The one step per displayed frame, at the display's own pacing: the time moves on and
-  // the frame is drawn.
-  const step = () => {
-    time = saver.next(time);
-    drawFrame();
+  // The frame at the session's time again: a still picture, one after a resize, or the
+  // one the context lost before it came back.
+  const drawFrame = () => {
+    if (!saver || !drawing) return;
+    saver.redraw();
+    show();
   };
+  // One step of the session's clock per displayed frame, at the display's own pacing.
   const tick = () => {
     frameRequest = 0;
-    step();
+    saver.frame();
+    show();
     schedule();
   };
   // Nothing while hidden, paused or without a context.
@@ -387,8 +388,9 @@
   function restart() {
     if (!canDraw) return;
     stop();
+    const time = saver ? saver.time() : startTime;
     if (saver) saver.delete();
-    saver = new core.WebSaver(settings);
+    saver = new core.WebSaver(settings, time);
     lines = saver.lines();
     background = saver.background();
     fitCanvas();
