@@ -1,8 +1,6 @@
-// The page's processor time per shown frame in Debian's headless chromium at display pacing:
-// frames counted through the page's own frame time, processor time summed over the
-// browser's whole process tree from /proc, split by process type and by thread, and the
-// renderer's JavaScript profile split into the module, the page's own code, GC and the rest.
-// Prints one JSON object; tools/measure-pace calls it for its page rows.
+// The page's processor time per shown frame in headless chromium at display pacing, summed
+// over the browser's process tree (/proc) and split by process, by thread and by the
+// renderer's JavaScript profile; one JSON line for tools/measure-pace's page rows.
 //   node pace.mjs --page DIR [--size 1024x768] [--seconds 10] [--warm-up 2] [--query Q]
 //                 [--flags "--a --b"] [--saver-mode 1]   (the panel hidden, as the hack shows)
 import fs from 'node:fs';

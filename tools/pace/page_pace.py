@@ -1,7 +1,6 @@
-"""The browser page's rows for tools/measure-pace: the page in Debian's headless chromium
-(SwiftShader's WebGL) at display pacing, its processor time summed over the browser's
-process tree, measured by tests/web/pace.mjs in the same turns as the hack, at the same
-size; the panel shown (as a visitor first sees it) and hidden (saver mode)."""
+"""The browser page's rows for tools/measure-pace: the page in headless chromium at display
+pacing, measured by tests/web/pace.mjs in the same turns as the hack, panel shown and in
+saver mode, its processor time summed over the browser's whole process tree."""
 import json
 import os
 import subprocess
