@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing layer's frame on a real offscreen Mesa context: the prepared stream sent as
 // five calls a triangle against one vertex array, and the clear of colour and depth alone
 // against every buffer of a drawable with stencil (as the daemon's visual has), at the

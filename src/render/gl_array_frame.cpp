@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buffers a clear of the Linux front ends' frame covers, read from the current context.
 #include "render/gl_array_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing layer of the Linux front ends: the same frame as the Windows saver's calls,
 // handed to OpenGL as one vertex array per viewport, with every buffer of the drawable
 // cleared.

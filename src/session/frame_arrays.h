@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame prepared ahead laid out as one vertex array (colour and position per vertex),
 // so that a GL layer draws it with one call instead of five calls a triangle.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rasteriser's thread count from a measured cost per pixel and a margin for the rest.
 #include "session/rasteriser_threads.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many threads Mesa's software rasteriser is given for the frames a front end asks for:
 // as few as hold the pace at the drawable's size, since its extra threads mostly make the
 // memory-bound clears dearer. Decided here, from plain values; applied by the front ends.

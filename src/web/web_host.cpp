@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page's WebAssembly module: the saver's frames through the shared frame
 // drawer into vertex arrays for WebGL, the settings' facts for the panel, and the settings
 // file read and written by the core's own reader and the dialog's OK. JS calls in through
@@ -15,6 +16,7 @@
 #include <variant>
 
 #include "common/whole_number.h"
+#include "dialog_model/dialog_layout.h"
 #include "dialog_model/dialog_model.h"
 #include "options/option_table.h"
 #include "session/saver_session.h"
@@ -218,3 +220,22 @@ EMSCRIPTEN_BINDINGS(purunimo) {
       .function("projection", &WebSaver::Projection)
       .function("background", &WebSaver::Background);
 }
+
+// The Windows dialog's own texts, keyed by control ("lbl(4)", "lbl_Color(0)"), so that
+// the page's Japanese panel says what the dialog says, character for character.
+namespace purunimo {
+namespace {
+
+val DialogTexts() {
+  val texts = val::object();
+  texts.set("caption", std::string(kDialogCaption));
+  for (const ControlEntry& control : DialogControls()) {
+    if (!control.text.empty()) texts.set(ControlDisplayName(control), std::string(control.text));
+  }
+  return texts;
+}
+
+}  // namespace
+}  // namespace purunimo
+
+EMSCRIPTEN_BINDINGS(purunimo_dialog_texts) { emscripten::function("dialogTexts", &purunimo::DialogTexts); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawable's size before it is adopted or made, and the variable set and taken back.
 #include "x11/x_rasteriser.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software rasteriser's thread count for the hack's drawable and pace, set in the
 // environment before the display's GL is set up, where llvmpipe reads it.
 #pragma once

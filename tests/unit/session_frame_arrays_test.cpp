@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame prepared ahead as one vertex array against the five calls a triangle it stands
 // for: the same colour and position at every vertex, bit for bit, and one draw per viewport.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software rasteriser's thread count for a drawable's size and pace, and which GL
 // renderers count as software.
 #include <gtest/gtest.h>

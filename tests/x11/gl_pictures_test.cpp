@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a real offscreen Mesa context with stencil (as the daemon's visual has): the Linux
 // front ends' layer (one vertex array per viewport, every buffer cleared) draws the very
 // pixels of the Windows saver's calls, frame after frame, over one or several viewports.

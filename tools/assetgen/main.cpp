@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assetgen: writes every picture of the screen saver into the given folder.
 //   assetgen [--time T] [--tone N] [--grid N] [--preview-only] OUTDIR
 // The options change only the preview frame and exist for choosing it; tools/make-assets
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "headless/png_file.h"
 #include "pictures.h"
 
 using namespace purunimo::assetgen;
@@ -30,6 +32,17 @@ bool Write(const std::string& dir, const char* name, const std::vector<uint8_t>&
   std::string path = dir + "/" + name;
   if (WriteFileBytes(path, bytes)) return true;
   std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+  return false;
+}
+
+bool WriteWebIcon(const std::string& dir, int size) {
+  const RgbPicture icon = PaintWebIcon(size);
+  purunimo::RgbImage image{icon.width, icon.height, {}};
+  for (const Rgb& p : icon.pixels) image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b});
+  const std::string path = dir + "/web_icon_" + std::to_string(size) + ".png";
+  std::string error;
+  if (purunimo::WritePng(path, image, &error)) return true;
+  std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
 
@@ -87,5 +100,6 @@ int main(int argc, char** argv) {
   ok &= Write(outDir, "mark_on.bmp", EncodeBmp24(PaintMark(true)));
   ok &= Write(outDir, "hand.cur", EncodeCur(PaintHandCursor()));
   ok &= Write(outDir, "strip.bmp", EncodeBmp24(PaintStrip()));
+  for (int size : {192, 512}) ok &= WriteWebIcon(outDir, size);
   return ok ? 0 : 1;
 }
