@@ -148,10 +148,13 @@ const LoadCase kBadFileCases[] = {
      With(kDefaults, &Record::tone, 2)},
     // A lead byte before ']' swallows it, so this header names no section we know.
     {"LeadByteEatsBracket", "[Section\x83]\r\n" + Key(k::kColorTone, "2"), kDefaults},
-    {"Utf8Bom", "\xEF\xBB\xBF" + InSection(Key(k::kColorTone, "2")),
+    {"Utf8Bom", "\xEF\xBB\xBF" + InSection("\xE8\x89\xB2\xE8\xAA\xBF=2\r\n"),
      With(kDefaults, &Record::tone, 2)},
-    {"Utf16LeBom", Utf16(u"[Section]\r\n色調=2\r\n", false), kDefaults},
-    {"Utf16BeBom", Utf16(u"[Section]\r\n色調=2\r\n", true), kDefaults},
+    // The mark decides: Shift-JIS names after it are no keys.
+    {"Utf8BomThenShiftJis", "\xEF\xBB\xBF" + InSection(Key(k::kColorTone, "2")), kDefaults},
+    {"Utf16LeBom", Utf16(u"[Section]\r\n色調=2\r\n", false), With(kDefaults, &Record::tone, 2)},
+    {"Utf16BeBom", Utf16(u"[Section]\r\n色調=2\r\n", true), With(kDefaults, &Record::tone, 2)},
+    {"Utf32Bom", std::string("\xFF\xFE\0\0", 4) + Utf16(u"[Section]\r\n", false), kDefaults},
     {"KeyGivenTwice", InSection(Key(k::kColorTone, "2") + Key(k::kColorTone, "0")),
      With(kDefaults, &Record::tone, 2)},
     {"SectionGivenTwice",
