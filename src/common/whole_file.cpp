@@ -2,12 +2,12 @@
 // Windows C runtime's equivalents there (its exclusive create is CREATE_NEW).
 #include "common/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else

@@ -19,9 +19,7 @@
 
 namespace purunimo {
 namespace fs = std::filesystem;
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> ReadIniFileBytes(const fs::path& file, bool* tooLarge) {
   if (tooLarge) *tooLarge = false;

@@ -15,10 +15,10 @@
 // truncated file; a temporary file (or link) an earlier save left behind is removed by the
 // next, the entry itself, and never read or written through: the new one is created
 // exclusively. A settings file that is a symbolic link is saved into the file the link
-// names, beside that file, and the link stays. Where the folder takes no new file but the file itself is writable, the file
-// is rewritten in place (the one case that is not all or nothing), and should that fail half
-// way its old bytes are put back. A read-only file, a directory at the path, or a missing
-// file in such a folder makes the write fail. Every failure names its cause
+// names, beside that file, and the link stays. Where the folder takes no new file but the file
+// itself is writable, the file is rewritten in place (the one case that is not all or nothing), and
+// should that fail half way its old bytes are put back. A read-only file, a directory at the path,
+// or a missing file in such a folder makes the write fail. Every failure names its cause
 // (SetLastSaveFailure).
 #pragma once
 

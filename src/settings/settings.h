@@ -72,11 +72,11 @@ bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries
 // that the dialog can tell the user; the file is as it was in every case.
 enum class SaveFailure {
   kNone,
-  kInUse,      // another program holds the file
-  kReadOnly,   // the file or its folder takes no write
-  kTooLarge,   // over kMaxIniFileBytes
-  kNoRoom,     // the disk is full
-  kEncoding,   // a name or value the file's encoding cannot hold, or an encoding we do not write
+  kInUse,     // another program holds the file
+  kReadOnly,  // the file or its folder takes no write
+  kTooLarge,  // over kMaxIniFileBytes
+  kNoRoom,    // the disk is full
+  kEncoding,  // a name or value the file's encoding cannot hold, or an encoding we do not write
   kOther,
 };
 SaveFailure LastSaveFailure();

@@ -203,9 +203,8 @@ std::optional<std::string> ShiftJisToUtf8(std::string_view sjis) {
     const auto b = static_cast<unsigned char>(sjis[pos]);
     char32_t c = 0;
     if (IsLead(b)) {
-      const int column = pos + 1 < sjis.size()
-                             ? TrailColumn(static_cast<unsigned char>(sjis[pos + 1]))
-                             : -1;
+      const int column =
+          pos + 1 < sjis.size() ? TrailColumn(static_cast<unsigned char>(sjis[pos + 1])) : -1;
       if (column < 0) return std::nullopt;
       c = DoubleByteChar(b, column);
       ++pos;
@@ -231,7 +230,8 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
       out.push_back(static_cast<char>(c));
       continue;
     }
-    const auto at = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint16_t>(c, 0));
+    const auto at =
+        std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint16_t>(c, 0));
     if (c == kNoChar || at == table.end() || at->first != c) {
       out.push_back('?');
     } else if (at->second < 0x100) {

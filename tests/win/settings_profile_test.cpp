@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/settings_encoding_fixture.h"
 #include "../unit/settings_test_support.h"
 #include "settings/ini_file.h"
 #include "settings/profile_win32.h"
@@ -164,8 +165,57 @@ enum ChildExit : DWORD {
   kFreshWriteFailed = 14,
 };
 
+// The encodings' table in this process's locale: each file read, then saved with the same
+// values and with new ones. Under code page 932 a Shift-JIS file still goes through the
+// platform's service, so its bytes are the service's own; every other file keeps every
+// byte but the values. 0, or 100 + 10 * the row + the step that failed.
+DWORD RunEncodingTable(const fs::path& dir) {
+  using namespace settings_encoding;
+  const std::pair<Form, const char*> rows[] = {{Form::kShiftJis, "sjis"},
+                                               {Form::kUtf8, "utf8"},
+                                               {Form::kUtf8Mark, "utf8mark"},
+                                               {Form::kUtf16Le, "utf16le"},
+                                               {Form::kUtf16Be, "utf16be"}};
+  const bool service = GetACP() == 932;
+  // What the platform's service makes of a file when it writes these values.
+  const auto serviceBytes = [&dir](const std::string& before, const Values& values) {
+    const fs::path scratch = dir / "service.ini";
+    settings_test::WriteBytes(scratch, before);
+    for (int i = 0; i < 7; ++i) {
+      WritePrivateProfileStringA("Section", std::string(kKeys[i]).c_str(),
+                                 std::string(values[i]).c_str(), scratch.string().c_str());
+    }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, scratch.string().c_str());
+    return ReadBytes(scratch);
+  };
+  for (int row = 0; row < 5; ++row) {
+    const auto [form, name] = rows[row];
+    const DWORD fail = 100 + 10 * row;
+    fs::create_directory(dir / name);
+    const fs::path file = SettingsFile(dir / name);
+    const std::string before = UserFile(form, kFileValues, "\r\n");
+    settings_test::WriteBytes(file, before);
+    Settings read;
+    LoadSettings(read, file);
+    if (!RecordIs(read, 2, 40, 1, 250, 10, 50, 12)) return fail + 1;
+    const bool own = !(service && form == Form::kShiftJis);
+    const std::string same = own ? before : serviceBytes(before, kFileValues);
+    if (!WriteIniEntries(k::kSection, Entries(kFileValues), file)) return fail + 2;
+    if (ReadBytes(file) != same) return fail + 3;
+    const std::string changed =
+        own ? UserFile(form, kNewValues, "\r\n") : serviceBytes(same, kNewValues);
+    if (!WriteIniEntries(k::kSection, Entries(kNewValues), file)) return fail + 4;
+    if (ReadBytes(file) != changed) return fail + 5;
+    if (std::distance(fs::directory_iterator(dir / name), fs::directory_iterator()) != 1) {
+      return fail + 6;
+    }
+  }
+  return kChildOk;
+}
+
 DWORD RunChild(std::string_view job, const fs::path& dir) {
   InstallWin32Settings();
+  if (job == "table") return RunEncodingTable(dir);
   const fs::path file = SettingsFile(dir);
   if (job == "write") {
     if (GetACP() != 932) return kWrongCodePage;
@@ -197,7 +247,7 @@ const bool childDone = [] {
   if (bar == std::wstring::npos) ExitProcess(2);
   const std::wstring job = text.substr(0, bar);
   const fs::path dir = text.substr(bar + 1);
-  const DWORD code = RunChild(job == L"write" ? "write" : "reread", dir);
+  const DWORD code = RunChild(job == L"write" ? "write" : job == L"table" ? "table" : "reread", dir);
   // Written aside and renamed, so the parent never reads half a result.
   const fs::path result = ResultFile(dir, job);
   std::ofstream(fs::path(result).concat(L".part")) << code;
@@ -248,6 +298,16 @@ TEST(SettingsAcrossCodePages, WesternSystemReadsAndRewritesAJapaneseFile) {
   ASSERT_EQ(RunUnderLocale(L"C.UTF-8", L"reread", dir.path()), 0);
   EXPECT_EQ(ReadBytes(file), japanese);
   EXPECT_EQ(ReadBytes(SettingsFile(dir.path() / "fresh")), japanese);
+}
+
+// Each encoding by each locale: read, then saved without and with changes.
+TEST(SettingsAcrossCodePages, EveryEncodingReadAndSavedInBothLocales) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "switching the code page per process needs Wine";
+  for (const wchar_t* locale : {L"ja_JP.UTF-8", L"C.UTF-8"}) {
+    TempDir dir;
+    EXPECT_EQ(RunUnderLocale(locale, L"table", dir.path()), 0)
+        << "locale " << fs::path(locale).string() << " (100 + 10 * row + step)";
+  }
 }
 
 // --- The platform's service beside our own store ------------------------------------
