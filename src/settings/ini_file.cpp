@@ -10,6 +10,8 @@
 #include <iterator>
 #include <new>
 #include <optional>
+#include <random>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -117,10 +119,16 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes,
 // left under the temporary name goes first, the entry itself (a link is removed, never
 // followed); the new one is made exclusively, so nothing planted there is written through.
 bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists,
-                 const std::function<std::string()>& oldBytes, IniFileBackend::Replacer replace) {
+                 const std::function<std::string()>& oldBytes, IniFileBackend::Replacer replace,
+                 IniFileBackend::LinkResolver resolve) {
   const fs::path temp = IniTemporaryFile(target);
-  whole_file::RemoveStale(temp);
-  const int fd = whole_file::CreateNew(temp);
+  int fd = -1;
+  // Twice at most: a dangling link that the system shows as nothing is found by the create.
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    ClearIniTemporary(temp, replace, resolve, attempt > 0);
+    fd = whole_file::CreateNew(temp);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   bool written = fd >= 0;
   if (written) {
     written = whole_file::WriteAll(fd, bytes) && whole_file::Sync(fd);
@@ -143,6 +151,14 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
     return Fail(FailureOf(cause));
   }
   return true;
+}
+
+// A name of our own beside name, for a file that lives only until it is renamed.
+fs::path UniqueSibling(const fs::path& name) {
+  static std::random_device random;
+  fs::path sibling = name;
+  sibling += "." + std::to_string(random()) + std::to_string(random());
+  return sibling;
 }
 
 std::vector<std::string_view> KeysOf(std::span<const IniEntry> entries) {
@@ -177,9 +193,37 @@ fs::path IniLinkTarget(const fs::path& file) {
   return at;
 }
 
-void RemoveStaleIniTemporary(const fs::path& file, IniFileBackend::LinkResolver resolve) {
-  whole_file::RemoveStale(IniTemporaryFile(resolve(file)));
-  whole_file::RemoveStale(IniTemporaryFile(file));
+void ClearIniTemporary(const fs::path& temp, IniFileBackend::Replacer replace,
+                       IniFileBackend::LinkResolver resolve, bool takenThoughUnseen) {
+  std::error_code ec;
+  const bool shown = fs::exists(fs::symlink_status(temp, ec));
+  if (shown ? resolve(temp) != temp : takenThoughUnseen) {
+    // A link, or maybe one that leads nowhere: a file of ours is renamed over the entry,
+    // which replaces the link itself, and then removed. Wine shows a Unix link as the file
+    // it names, and deleting it there deletes that file.
+    const fs::path sibling = UniqueSibling(temp);
+    const int fd = whole_file::CreateNew(sibling);
+    if (fd < 0) return;
+    whole_file::Close(fd);
+    if (!replace(sibling, temp)) {
+      fs::remove(sibling, ec);
+      return;
+    }
+  }
+  whole_file::RemoveStale(temp);
+}
+
+void RemoveStaleIniTemporary(const fs::path& file, IniFileBackend::Replacer replace,
+                             IniFileBackend::LinkResolver resolve) {
+  const fs::path target = resolve(file);
+  for (const fs::path& temp : {IniTemporaryFile(target), IniTemporaryFile(file)}) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(temp, ec);
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) {
+      ClearIniTemporary(temp, replace, resolve, false);
+    }
+    if (target == file) break;
+  }
 }
 
 std::string IniFileBackend::Get(std::string_view section, std::string_view key,
@@ -265,7 +309,7 @@ bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> 
     const std::string bytes =
         EncodeIniFile(IniDocument{document.encoding, std::move(updated), document.oddByte});
     return ReplaceFile(
-        target, bytes, exists, [&document] { return EncodeIniFile(document); }, replace_);
+        target, bytes, exists, [&document] { return EncodeIniFile(document); }, replace_, resolve_);
   } catch (const std::bad_alloc&) {
     return Fail(SaveFailure::kTooLarge);
   }

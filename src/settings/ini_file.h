@@ -69,9 +69,17 @@ class IniFileBackend final : public ProfileBackend {
   LinkResolver resolve_;
 };
 
+// Frees the temporary name temp for a new file: a file there is removed, and so is a link,
+// the entry itself and never what it names: a file of ours is first renamed over it (replace)
+// where resolve shows a link, or where takenThoughUnseen (a create found the name taken
+// though it shows nothing, as Wine shows a dangling link). A folder stays.
+void ClearIniTemporary(const std::filesystem::path& temp, IniFileBackend::Replacer replace,
+                       IniFileBackend::LinkResolver resolve, bool takenThoughUnseen);
+
 // Removes what a killed save left under the temporary name (a file or a link, never a
 // folder), beside the settings file and beside the file a link names.
 void RemoveStaleIniTemporary(const std::filesystem::path& file,
+                             IniFileBackend::Replacer replace = RenameOver,
                              IniFileBackend::LinkResolver resolve = IniLinkTarget);
 
 }  // namespace purunimo

@@ -90,6 +90,12 @@ bool FlushToDisk(const std::filesystem::path& file) {
   return CloseHandle(handle) != FALSE && flushed;
 }
 
+bool CreateEmpty(const std::filesystem::path& file) {
+  const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  return handle != INVALID_HANDLE_VALUE && CloseHandle(handle) != FALSE;
+}
+
 bool WriteEach(std::string_view section, std::span<const IniEntry> entries,
                const std::string& ansiPath) {
   const std::string sectionText(section);
@@ -111,12 +117,21 @@ bool PutThroughService(std::string_view section, std::span<const IniEntry> entri
                        const std::filesystem::path& file, const std::string& ansiPath) {
   const std::filesystem::path temp = IniTemporaryFile(file);
   const std::optional<std::string> ansiTemp = ProfileServicePath(temp);
-  // A file or link an earlier save left goes, the entry itself; the copy is then made only
-  // where nothing is (CopyFileW failing if anything is there), never through a link.
-  DeleteFileW(temp.c_str());
+  // A file or link an earlier save left goes, the entry itself; the copy (or, for a new
+  // file, an empty one) is then made only where nothing is, never through a link.
   const bool exists = GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const bool copied = ansiTemp && GetFileAttributesW(temp.c_str()) == INVALID_FILE_ATTRIBUTES &&
-                      (!exists || CopyFileW(file.c_str(), temp.c_str(), TRUE) != FALSE);
+  bool copied = false;
+  for (int attempt = 0; ansiTemp && attempt < 2 && !copied; ++attempt) {
+    if (attempt > 0) {
+      // Taken though nothing shows there: a dangling link, as Wine shows one.
+      if (GetLastError() != ERROR_FILE_EXISTS ||
+          GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        break;
+      }
+    }
+    ClearIniTemporary(temp, MoveOver, Win32LinkTarget, attempt > 0);
+    copied = exists ? CopyFileW(file.c_str(), temp.c_str(), TRUE) != FALSE : CreateEmpty(temp);
+  }
   if (!copied) {
     // A folder that takes no new file: the file in place, key by key, as the service
     // always wrote it.

@@ -182,5 +182,70 @@ TEST(SaveSettings, KilledAtEachFileEventLeavesOldOrNewValues) {
   RecordProperty("old_values_left", leftOld);
 }
 
+
+// A link at the temporary name (planted, or left by someone else) is removed as an entry,
+// never written through: what it points to, outside the folder, stays as it was.
+TEST(SaveSettings, LinkAtTheTemporaryNameIsRemovedNeverFollowed) {
+  TempDir app, elsewhere;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path victim = elsewhere.path() / "victim.txt";
+  const fs::path notYet = elsewhere.path() / "not-yet";
+  for (const fs::path& pointee : {victim, notYet}) {
+    WriteBytes(victim, "mine\n");
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+    fs::create_symlink(pointee, IniTemporaryFile(file));
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+    EXPECT_EQ(Stored(file), AsRead(kNew)) << pointee;
+    EXPECT_EQ(ReadBytes(victim), "mine\n");
+    EXPECT_FALSE(fs::exists(notYet));
+    EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  }
+}
+
+// A settings file that is a link (to a synced folder, say) is saved into the file it names,
+// through a temporary beside that file; the link stays a link, chains of links too.
+TEST(SaveSettings, SettingsFileThatIsALinkIsSavedIntoItsTarget) {
+  TempDir app, synced;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path target = synced.path() / "settings.ini";
+  const fs::path middle = synced.path() / "middle.ini";
+  WriteBytes(target, Foreign());
+  fs::create_symlink(fs::relative(middle, app.path()), file);
+  fs::create_symlink("settings.ini", middle);
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_symlink(middle));
+  EXPECT_EQ(Stored(target), AsRead(kNew));
+  EXPECT_TRUE(ReadBytes(target).starts_with(Foreign()));
+  EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  EXPECT_EQ(Names(synced.path()), (std::set<std::string>{"middle.ini", "settings.ini"}));
+
+  // A link to a file not yet made: the save makes it there.
+  fs::remove(target);
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(Stored(target), AsRead(kOld));
+}
+
+// What the dialog removes as it opens: a file or link at the temporary name, beside the
+// settings file and beside a link's target; a folder there is not ours and stays.
+TEST(SaveSettings, StaleTemporaryRemovedBeforeAnySave) {
+  TempDir app, synced;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path target = synced.path() / "settings.ini";
+  WriteBytes(target, Foreign());
+  fs::create_symlink(target, file);
+  WriteBytes(IniTemporaryFile(target), "[Section]\r\n");
+  fs::create_symlink(target, IniTemporaryFile(file));
+  RemoveStaleIniTemporary(file);
+  EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  EXPECT_EQ(Names(synced.path()), std::set<std::string>{"settings.ini"});
+  EXPECT_EQ(ReadBytes(target), Foreign());
+
+  fs::create_directory(IniTemporaryFile(target));
+  RemoveStaleIniTemporary(file);
+  EXPECT_TRUE(fs::is_directory(IniTemporaryFile(target)));
+}
+
 }  // namespace
 }  // namespace purunimo

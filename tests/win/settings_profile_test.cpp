@@ -213,9 +213,19 @@ DWORD RunEncodingTable(const fs::path& dir) {
   return kChildOk;
 }
 
+// Saves into the folders SettingsLinks prepared: app's settings file is a link into
+// synced, and plain's has a link planted at its temporary name. 0, or the save that failed.
+DWORD SaveBesideLinks(const fs::path& dir) {
+  using namespace settings_encoding;
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "app"))) return 30;
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "plain"))) return 31;
+  return kChildOk;
+}
+
 DWORD RunChild(std::string_view job, const fs::path& dir) {
   InstallWin32Settings();
   if (job == "table") return RunEncodingTable(dir);
+  if (job == "links") return SaveBesideLinks(dir);
   const fs::path file = SettingsFile(dir);
   if (job == "write") {
     if (GetACP() != 932) return kWrongCodePage;
@@ -247,7 +257,8 @@ const bool childDone = [] {
   if (bar == std::wstring::npos) ExitProcess(2);
   const std::wstring job = text.substr(0, bar);
   const fs::path dir = text.substr(bar + 1);
-  const DWORD code = RunChild(job == L"write" ? "write" : job == L"table" ? "table" : "reread", dir);
+  const std::string jobName(job.begin(), job.end());  // the jobs' names are ASCII
+  const DWORD code = RunChild(jobName, dir);
   // Written aside and renamed, so the parent never reads half a result.
   const fs::path result = ResultFile(dir, job);
   std::ofstream(fs::path(result).concat(L".part")) << code;
@@ -453,6 +464,49 @@ TEST_F(BothStores, NulInsideAKeyNameEndsTheName) {
     EXPECT_EQ(store.get(file_, "k"), "6");
     const std::string after = ReadBytes(file_);
     EXPECT_EQ(std::count(after.begin(), after.end(), '='), 1) << "a second key line";
+  }
+}
+
+// Unix links as a user makes them in the prefix's folders (Wine shows them as plain files):
+// under each locale a save goes into a linked settings file's target, and a link planted at
+// the temporary name is removed, never written through.
+TEST(SettingsLinks, SavedIntoTheTargetAndNeverThroughThePlantedLink) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "Unix links in the prefix need Wine";
+  using namespace settings_encoding;
+  for (const wchar_t* locale : {L"ja_JP.UTF-8", L"C.UTF-8"}) {
+    SCOPED_TRACE(fs::path(locale).string());
+    TempDir dir;
+    for (const char* folder : {"app", "synced", "plain"}) fs::create_directory(dir.path() / folder);
+    const std::string before = UserFile(Form::kShiftJis, kFileValues, "\r\n");
+    const fs::path target = dir.path() / "synced" / "settings.ini";
+    const fs::path victim = dir.path() / "victim.txt";
+    settings_test::WriteBytes(target, before);
+    settings_test::WriteBytes(SettingsFile(dir.path() / "plain"), before);
+    settings_test::WriteBytes(victim, "mine\n");
+    // ぷるにも.ini in octal escapes, so that the command line stays ASCII.
+    const std::wstring name = L"\\343\\201\\267\\343\\202\\213\\343\\201\\253\\343\\202\\202.ini";
+    const std::wstring unix = UnixPath(dir.path());
+    ASSERT_FALSE(unix.empty());
+    ASSERT_TRUE(StartUnixCommand(
+        L"Z:\\bin\\sh -c \"cd '" + unix + L"' && ln -s ../synced/settings.ini app/$(printf '" +
+        name + L"') && ln -s ../victim.txt plain/$(printf '" + name + L".tmp')\""));
+    const fs::path planted = IniTemporaryFile(SettingsFile(dir.path() / "plain"));
+    for (int waited = 0;
+         waited < 200 && !(fs::exists(SettingsFile(dir.path() / "app")) && fs::exists(planted));
+         ++waited) {
+      Sleep(50);
+    }
+    ASSERT_TRUE(fs::exists(planted));
+    ASSERT_EQ(RunUnderLocale(locale, L"links", dir.path()), 0);
+    Settings saved;
+    LoadSettings(saved, target);
+    EXPECT_TRUE(RecordIs(saved, 0, 5, 0, 10, 30, 22, 25));
+    EXPECT_EQ(ReadBytes(victim), "mine\n");
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "synced"))
+      beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<fs::path>{"settings.ini"});
+    EXPECT_FALSE(fs::exists(planted));
   }
 }
 
