@@ -328,6 +328,10 @@ std::filesystem::path Win32LinkTarget(const std::filesystem::path& file) {
   return final;
 }
 
+void RemoveStaleSettingsTemporary(const std::filesystem::path& file) {
+  RemoveStaleIniTemporary(file, MoveOver, Win32LinkTarget);
+}
+
 ProfileBackend& Win32ProfileBackend() {
   static Win32Profile backend;
   return backend;

@@ -33,4 +33,7 @@ bool PassesThroughCodePage932(std::string_view text);
 // link (or names nothing). Wine shows a Unix link as a plain file, so this asks the handle.
 std::filesystem::path Win32LinkTarget(const std::filesystem::path& file);
 
+// RemoveStaleIniTemporary with the Windows calls for links and renames.
+void RemoveStaleSettingsTemporary(const std::filesystem::path& file);
+
 }  // namespace purunimo
