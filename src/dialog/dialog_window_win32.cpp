@@ -11,6 +11,7 @@
 #include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/prepare_buttons_win32.h"
+#include "dialog/save_failure_text.h"
 #include "dialog/tab_order.h"
 #include "dialog/zoom_win32.h"
 #include "platform/win32/screen_dpi.h"
@@ -27,7 +28,6 @@ constexpr int kCancelId = 2;
 constexpr int kFirstBarId = 100;
 constexpr wchar_t kClassName[] = L"Purunimo_P";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
 
 size_t At(ControlId id) { return static_cast<size_t>(id); }
 
@@ -457,8 +457,10 @@ void SettingsDialog::ClickOk() {
   if (!WriteOkEntries(*model_, file_)) {
     // The one failure the user must hear of: otherwise the choices vanish without a word.
     DebugNote("purunimo: the settings file could not be written");
-    CurrentDialogPlatform().ShowMessage(Handle(), Widen(kSaveFailedText) + file_.wstring(),
-                                        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+    const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    CurrentDialogPlatform().ShowMessage(
+        Handle(), Widen(SaveFailureText(LastSaveFailure(), japanese)) + file_.wstring(),
+        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
   }
   Unload();
 }
