@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -245,6 +247,25 @@ TEST(SaveSettings, StaleTemporaryRemovedBeforeAnySave) {
   fs::create_directory(IniTemporaryFile(target));
   RemoveStaleIniTemporary(file);
   EXPECT_TRUE(fs::is_directory(IniTemporaryFile(target)));
+}
+
+
+// The exclusive create under both writers: a name taken by anything, a dangling link
+// included, is refused, and nothing is made where the link points.
+TEST(WholeFile, CreateNewNeverGoesThroughALink) {
+  TempDir dir;
+  const fs::path link = dir.path() / "link", pointee = dir.path() / "pointee";
+  fs::create_symlink(pointee, link);
+  errno = 0;
+  EXPECT_LT(whole_file::CreateNew(link), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(fs::exists(pointee));
+  EXPECT_TRUE(whole_file::RemoveStale(link));
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+  const int fd = whole_file::CreateNew(link);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(whole_file::WriteAll(fd, "x") && whole_file::Sync(fd) && whole_file::Close(fd));
+  EXPECT_FALSE(fs::exists(pointee));
 }
 
 }  // namespace
