@@ -33,23 +33,12 @@ char32_t DoubleByteChar(unsigned char lead, int column) {
   return cp932::kDoubleByte[row][column];
 }
 
-// Single bytes outside ASCII: the half-width katakana, and the platform's own mappings of
-// the bytes the code page leaves open.
+// Single bytes outside ASCII: the half-width katakana, and 0x80 as the platform passes it;
+// 0xA0 and 0xFD to 0xFF are no character to the platform's converter (under Wine).
 char32_t SingleByteChar(unsigned char b) {
   if (b < 0x80) return b;
   if (b >= 0xA1 && b <= 0xDF) return 0xFF61 + (b - 0xA1);
-  switch (b) {
-    case 0x80:
-      return 0x80;
-    case 0xA0:
-      return 0xF8F0;
-    case 0xFD:
-    case 0xFE:
-    case 0xFF:
-      return 0xF8F1 + (b - 0xFD);
-    default:
-      return 0;
-  }
+  return b == 0x80 ? 0x80 : 0;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -207,8 +196,12 @@ std::optional<std::string> ShiftJisToUtf8(std::string_view sjis) {
           pos + 1 < sjis.size() ? TrailColumn(static_cast<unsigned char>(sjis[pos + 1])) : -1;
       if (column < 0) return std::nullopt;
       c = DoubleByteChar(b, column);
+      const auto code = static_cast<uint16_t>(b << 8 | static_cast<unsigned char>(sjis[pos + 1]));
       ++pos;
-      if (c == 0) return std::nullopt;
+      if (c == 0 || std::binary_search(std::begin(cp932::kSecondSpellings),
+                                       std::end(cp932::kSecondSpellings), code)) {
+        return std::nullopt;
+      }
     } else {
       c = SingleByteChar(b);
       if (c == 0 && b != 0) return std::nullopt;
@@ -271,28 +264,30 @@ TextEncoding DetectIniEncoding(std::string_view raw, std::string_view section,
   }
   if (raw.starts_with(kUtf16LeMark)) return TextEncoding::kUtf16Le;
   if (raw.starts_with(kUtf16BeMark)) return TextEncoding::kUtf16Be;
-  // The names asked for and the settings' own, so that a write of one key finds the file
-  // as a write of all seven does.
+  // The settings' own section and keys decide first, so that a read or write of any one key
+  // finds the file as the dialog's seven do; the names asked for only where those are absent.
   namespace k = settings_keys;
   constexpr std::string_view kOwnKeys[7] = {k::kColorTone,   k::kGridSize,    k::kWireframe,
                                             k::kRenderSpeed, k::kLumpSize[0], k::kLumpSize[1],
                                             k::kLumpSize[2]};
-  const auto foundIn = [&](IniCharset charset) {
-    const auto found = [&](std::string_view s, std::span<const std::string_view> names) {
-      if (charset == IniCharset::kShiftJis) return AnyKeyFound(raw, s, names, charset);
-      const std::optional<std::string> utf8Section = ShiftJisToUtf8(s);
-      if (!utf8Section) return false;
-      std::vector<std::string> utf8Keys;
-      for (std::string_view key : names) {
-        if (std::optional<std::string> u = ShiftJisToUtf8(key)) utf8Keys.push_back(std::move(*u));
-      }
-      const std::vector<std::string_view> views(utf8Keys.begin(), utf8Keys.end());
-      return AnyKeyFound(raw, *utf8Section, views, charset);
-    };
-    return found(section, keys) || found(k::kSection, kOwnKeys);
+  using Names = std::pair<std::string_view, std::span<const std::string_view>>;
+  const auto found = [&](IniCharset charset, std::string_view s,
+                         std::span<const std::string_view> names) {
+    if (charset == IniCharset::kShiftJis) return AnyKeyFound(raw, s, names, charset);
+    const std::optional<std::string> utf8Section = ShiftJisToUtf8(s);
+    if (!utf8Section) return false;
+    std::vector<std::string> utf8Keys;
+    for (std::string_view key : names) {
+      if (std::optional<std::string> u = ShiftJisToUtf8(key)) utf8Keys.push_back(std::move(*u));
+    }
+    const std::vector<std::string_view> views(utf8Keys.begin(), utf8Keys.end());
+    return AnyKeyFound(raw, *utf8Section, views, charset);
   };
-  if (foundIn(IniCharset::kShiftJis)) return TextEncoding::kShiftJis;
-  return foundIn(IniCharset::kUtf8) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
+  for (const auto& [s, names] : {Names{k::kSection, kOwnKeys}, Names{section, keys}}) {
+    if (found(IniCharset::kShiftJis, s, names)) return TextEncoding::kShiftJis;
+    if (found(IniCharset::kUtf8, s, names)) return TextEncoding::kUtf8;
+  }
+  return TextEncoding::kShiftJis;
 }
 
 IniDocument DecodeIniFile(std::string raw, std::string_view section,

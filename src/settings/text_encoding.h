@@ -3,8 +3,9 @@
 //
 // A mark decides: UTF-8 (EF BB BF), UTF-16 little-endian (FF FE) or big-endian (FE FF);
 // a UTF-32 mark names an encoding the store neither reads nor writes. Without a mark the
-// file is Shift-JIS, as the program has always read it, unless the section and keys asked
-// for are found only when the file is read as UTF-8. Validity alone decides nothing: most
+// file is Shift-JIS, as the program has always read it, unless the settings' section and
+// keys are found only when the file is read as UTF-8 (where none of them is there, the
+// section and keys asked for decide the same way). Validity alone decides nothing: most
 // Japanese text in UTF-8 is also valid Shift-JIS.
 #pragma once
 
@@ -31,7 +32,8 @@ struct IniDocument {
 IniCharset CharsetOf(TextEncoding encoding);
 
 // Shift-JIS (code page 932, as the platform converts it) to UTF-8; nullopt when a byte or
-// pair is no character there (a lead byte without its trail, an unassigned pair).
+// pair is no character there (a lead byte without its trail, an unassigned pair), or is the
+// second spelling of one (Utf8ToShiftJis would give back the other).
 std::optional<std::string> ShiftJisToUtf8(std::string_view sjis);
 
 // UTF-8 to code page 932; '?' for each character it has no code for and each byte that is

@@ -150,6 +150,8 @@ const RefusedCase kRefused[] = {
      " 1"},
     {"Utf32File", Utf32File, k::kSection, k::kColorTone, " 1"},
     {"UnassignedPairIntoUtf8File", Utf8File, k::kSection, "k\x85\x40", " 1"},
+    // 纊 in NEC's row, where 0xFA5C is its form: it would read back as the other.
+    {"SecondSpellingIntoUtf8File", Utf8File, k::kSection, "k", "\xED\x40"},
     {"EmptyKey", Nothing, k::kSection, "", " 1"},
     {"EqualsInKey", Nothing, k::kSection, "a=b", " 1"},
     {"LineBreakInValue", Nothing, k::kSection, k::kColorTone, " 1\r\n[Evil]"},

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "settings/profile_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
+#include "settings/text_encoding.h"
 
 namespace purunimo {
 namespace {
@@ -142,6 +144,45 @@ TEST(PassesThroughCodePage932, OnlyBytesThatComeBackUnchanged) {
   EXPECT_FALSE(PassesThroughCodePage932("\x92"));       // a lead byte alone
   EXPECT_FALSE(PassesThroughCodePage932("k\x85\x40"));  // an unassigned pair
   EXPECT_FALSE(PassesThroughCodePage932("\xED\x40"));   // 纊 again, where 0xFA5C is its form
+}
+
+// Our code page 932 against the platform's converter, for every single byte and pair: the
+// same character or none, and back the same code, so that a value written into a UTF-8 or
+// UTF-16 file reads back as the bytes the platform would give.
+TEST(CodePage932Table, AgreesWithThePlatformsConverter) {
+  int differences = 0;
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    std::string bytes;
+    if (code < 0x100) {
+      bytes = std::string(1, char(code));
+    } else if (const int lead = code >> 8;
+               ((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) && (code & 0xFF) >= 0x40) {
+      bytes = {char(code >> 8), char(code & 0xFF)};
+    } else {
+      continue;
+    }
+    if (bytes.size() == 1 && ((code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC))) {
+      continue;  // a lead byte alone
+    }
+    wchar_t wide[2] = {};
+    const int n =
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), wide, 2);
+    const std::optional<std::string> ours = ShiftJisToUtf8(bytes);
+    const bool platformKeeps = n == 1 && PassesThroughCodePage932(bytes);
+    if (ours.has_value() != platformKeeps) {
+      if (++differences <= 10)
+        ADD_FAILURE() << "code " << std::hex << code << ": ours " << ours.has_value()
+                      << ", platform " << platformKeeps;
+      continue;
+    }
+    if (!ours) continue;
+    char utf8[8] = {};
+    const int u = WideCharToMultiByte(CP_UTF8, 0, wide, 1, utf8, sizeof utf8, nullptr, nullptr);
+    if (*ours != std::string(utf8, std::size_t(u)) || Utf8ToShiftJis(*ours) != bytes) {
+      if (++differences <= 10) ADD_FAILURE() << "code " << std::hex << code << " maps elsewhere";
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 // --- The same file under two code pages ---------------------------------------------
