@@ -231,14 +231,12 @@ std::string IniFileBackend::Get(std::string_view section, std::string_view key,
   return std::move(GetAll(section, std::span(&key, 1), file).front());
 }
 
-std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
-                                                std::span<const std::string_view> keys,
-                                                const fs::path& file) {
+std::vector<std::string> IniValuesFromBytes(std::string raw, std::string_view section,
+                                            std::span<const std::string_view> keys) {
   std::vector<std::string> values(keys.size());
   try {
-    std::optional<std::string> raw = ReadIniFileBytes(file);
-    if (!raw) return values;
-    const IniDocument document = DecodeIniFile(std::move(*raw), section, keys);
+    if (raw.size() > kMaxIniFileBytes) return values;
+    const IniDocument document = DecodeIniFile(std::move(raw), section, keys);
     if (document.encoding == TextEncoding::kUnknown) return values;
     if (CharsetOf(document.encoding) == IniCharset::kShiftJis) {
       std::vector<std::optional<std::string>> found = IniLookupAll(document.text, section, keys);
@@ -268,6 +266,18 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
     std::fill(values.begin(), values.end(), std::string());
   }
   return values;
+}
+
+std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
+                                                std::span<const std::string_view> keys,
+                                                const fs::path& file) {
+  std::optional<std::string> raw;
+  try {
+    raw = ReadIniFileBytes(file);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!raw) return std::vector<std::string>(keys.size());
+  return IniValuesFromBytes(std::move(*raw), section, keys);
 }
 
 bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,

@@ -25,8 +25,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/profile_backend.h"
 
@@ -47,6 +49,12 @@ std::filesystem::path IniLinkTarget(const std::filesystem::path& file);
 // kMaxIniFileBytes (then *tooLarge is set, and nothing beyond the bound has been read).
 std::optional<std::string> ReadIniFileBytes(const std::filesystem::path& file,
                                             bool* tooLarge = nullptr);
+
+// The values of keys in section of a file whose bytes are raw, as IniFileBackend reads
+// them: in the file's own encoding, each value as Shift-JIS, "" for what is missing, all ""
+// for bytes over kMaxIniFileBytes. For a file that is no file (the page's chosen file).
+std::vector<std::string> IniValuesFromBytes(std::string raw, std::string_view section,
+                                            std::span<const std::string_view> keys);
 
 class IniFileBackend final : public ProfileBackend {
  public:
