@@ -20,6 +20,7 @@ const cases = {
   ...Object.fromEntries(Object.entries(stills).map(([name, query]) => [`still_${name}`, (t) => stillCase(t, query)])),
   query_errors: queryErrors,
   settings_file_shift_jis: settingsFile,
+  settings_file_utf8_and_utf16: settingsFileInOtherEncodings,
   bad_settings_files: badSettingsFiles,
   saved_file_bytes: savedFileBytes,
   storage_keeps_settings: storage,
@@ -143,6 +144,31 @@ async function settingsFile({ url, browser }) {
   // Kept for the next visit.
   const reloaded = await h.openPage(browser, `${url}?still=1`);
   check((await panelValues(reloaded)).grid === 12, 'the file\'s settings were not stored');
+}
+
+// The same file as an editor saves it in UTF-8 (with and without its mark) and UTF-16: the
+// same values.
+async function settingsFileInOtherEncodings({ url, browser }) {
+  const text = new TextDecoder('shift_jis').decode(golden());
+  const utf16 = (bigEndian) => {
+    const bytes = Buffer.from(text, 'utf16le');
+    if (bigEndian) bytes.swap16();
+    return Buffer.concat([Buffer.from(bigEndian ? [0xfe, 0xff] : [0xff, 0xfe]), bytes]);
+  };
+  const forms = {
+    utf8: Buffer.from(text, 'utf8'),
+    utf8_mark: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(text, 'utf8')]),
+    utf16le: utf16(false),
+    utf16be: utf16(true),
+  };
+  for (const [name, bytes] of Object.entries(forms)) {
+    const tab = await h.openPage(browser, `${url}?time=2000&still=1`);
+    const line = await open(tab, plant(fileName, bytes));
+    check(line === `Settings read from "${fileName}".`, `${name}: message: ${line}`);
+    const values = await panelValues(tab);
+    check(JSON.stringify(values) === JSON.stringify({ tone: 2, grid: 12, wireframe: 0, speed: 100, size1: 35, size2: 20, size3: 15 }),
+          `${name}: panel: ${JSON.stringify(values)}`);
+  }
 }
 
 async function badSettingsFiles({ url, browser }) {
