@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -55,6 +56,16 @@ std::optional<std::string> ReadIniFileBytes(const fs::path& file, bool* tooLarge
 }
 
 namespace {
+
+// errno after a failed call of the C runtime; on Windows a file that another program holds
+// gives EACCES there too, which the system's own code tells from a read-only file.
+int LastErrno() {
+#ifdef _WIN32
+  constexpr unsigned long kSharingViolation = 32, kLockViolation = 33;
+  if (_doserrno == kSharingViolation || _doserrno == kLockViolation) return EBUSY;
+#endif
+  return errno;
+}
 
 SaveFailure FailureOf(int error) {
   switch (error) {
@@ -132,12 +143,15 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
   bool written = fd >= 0;
   if (written) {
     written = whole_file::WriteAll(fd, bytes) && whole_file::Sync(fd);
-    const int cause = errno;
+    const int cause = LastErrno();
     written = whole_file::Close(fd) && written;
     errno = written ? 0 : cause;
+#ifdef _WIN32
+    if (!written) _doserrno = 0;  // errno carries the cause now
+#endif
   }
   if (!written) {
-    const int cause = errno;
+    const int cause = LastErrno();
     std::error_code ec;
     if (fd >= 0) fs::remove(temp, ec);  // ours, half written; whatever else blocked the name stays
     if (targetExists && RewriteInPlace(target, bytes, oldBytes)) return true;
@@ -146,7 +160,7 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
   std::error_code ec;
   if (targetExists) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
   if (!replace(temp, target)) {
-    const int cause = errno;
+    const int cause = LastErrno();
     fs::remove(temp, ec);
     return Fail(FailureOf(cause));
   }
@@ -282,6 +296,9 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
 
 bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,
                             const fs::path& file) {
+#ifdef _WIN32
+  _doserrno = 0;  // so that LastErrno sees only this save's calls
+#endif
   // A link stays a link: the save goes into the file it names, beside that file.
   const fs::path target = resolve_(file);
   std::error_code ec;
@@ -295,7 +312,7 @@ bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> 
     if (exists) {
       bool tooLarge = false;
       std::optional<std::string> raw = ReadIniFileBytes(target, &tooLarge);
-      if (!raw) return Fail(tooLarge ? SaveFailure::kTooLarge : FailureOf(errno));
+      if (!raw) return Fail(tooLarge ? SaveFailure::kTooLarge : FailureOf(LastErrno()));
       const std::vector<std::string_view> keys = KeysOf(entries);
       document = DecodeIniFile(std::move(*raw), section, keys);
       if (document.encoding == TextEncoding::kUnknown) return Fail(SaveFailure::kEncoding);

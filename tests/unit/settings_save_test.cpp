@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,7 +185,6 @@ TEST(SaveSettings, KilledAtEachFileEventLeavesOldOrNewValues) {
   RecordProperty("old_values_left", leftOld);
 }
 
-
 // A link at the temporary name (planted, or left by someone else) is removed as an entry,
 // never written through: what it points to, outside the folder, stays as it was.
 TEST(SaveSettings, LinkAtTheTemporaryNameIsRemovedNeverFollowed) {
@@ -249,7 +249,6 @@ TEST(SaveSettings, StaleTemporaryRemovedBeforeAnySave) {
   EXPECT_TRUE(fs::is_directory(IniTemporaryFile(target)));
 }
 
-
 // The exclusive create under both writers: a name taken by anything, a dangling link
 // included, is refused, and nothing is made where the link points.
 TEST(WholeFile, CreateNewNeverGoesThroughALink) {
@@ -266,6 +265,40 @@ TEST(WholeFile, CreateNewNeverGoesThroughALink) {
   ASSERT_GE(fd, 0);
   EXPECT_TRUE(whole_file::WriteAll(fd, "x") && whole_file::Sync(fd) && whole_file::Close(fd));
   EXPECT_FALSE(fs::exists(pointee));
+}
+
+// A full disk as the save meets it: writes beyond a size limit fail (EFBIG here, ENOSPC on
+// a disk). The save fails naming the cause, and the file keeps its old bytes.
+TEST(SaveSettings, NoRoomNamesTheCauseAndKeepsTheFile) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  const std::string before = Foreign() + std::string(100, 'x') + "\r\n";
+  WriteBytes(file, before);
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 40, before.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = WriteIniEntries(k::kSection, kNew, file);
+    _exit(written ? 100 : static_cast<int>(LastSaveFailure()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(SaveFailure::kNoRoom));
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
+}
+
+TEST(SaveSettings, OversizedFileNamesTheCause) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  WriteBytes(file, Foreign());
+  fs::resize_file(file, kMaxIniFileBytes + 1);  // sparse: nothing of it is written
+  EXPECT_FALSE(WriteIniEntries(k::kSection, kNew, file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kTooLarge);
+  EXPECT_EQ(fs::file_size(file), kMaxIniFileBytes + 1);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
 }
 
 }  // namespace

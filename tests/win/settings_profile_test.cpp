@@ -94,8 +94,27 @@ TEST_F(Win32SettingsTest, ReadOnlyFileRefusesTheWrite) {
   const std::string before = ReadBytes(file);
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kReadOnly);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(file), before);
+}
+
+// A file another program holds without sharing it: the save fails naming that cause, and
+// once it is let go the save goes through.
+TEST_F(Win32SettingsTest, FileHeldByAnotherProgramIsNamedInUse) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  const std::string_view values[7] = {"1", "31", "0", "100", "30", "22", "25"};
+  ASSERT_TRUE(WriteAll(file, values));
+  const std::string before = ReadBytes(file);
+  const HANDLE held =
+      CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kInUse);
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_TRUE(WriteIni(k::kSection, k::kColorTone, " 2", file));
 }
 
 // The dialog's save: the bytes of one write per key, through whichever store the locale
