@@ -11,7 +11,9 @@ namespace purunimo::whole_file {
 
 // Removes the entry at name when it is a file or a link (the link itself, never what it
 // points to); a folder or anything else stays, and so does a missing name. False when
-// something removable could not be removed.
+// something removable could not be removed. Only where the system shows links as links:
+// Wine shows a Unix link as the file it names, and deleting it there deletes that file
+// (the settings store renames a file of its own over such a link first).
 bool RemoveStale(const std::filesystem::path& name);
 
 // A new file at name, open for writing (binary, not inherited, mode 0666 less the umask),
