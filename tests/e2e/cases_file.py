@@ -1,10 +1,11 @@
 # The settings file as users keep it, with the real program in both locales: saved by an
 # editor in UTF-8 or UTF-16 (read, and rewritten only in its values), a link to it, a link
-# planted at its temporary name, a stale temporary, and a file over the size bound.
+# planted at its temporary name, a stale temporary, and files the store does not write.
 import os
 
 import screen
-from cases_dialog import (DIALOG_END_BOUND, KEYS, OK_BUTTON, TONE_LABEL, open_dialog)
+from cases_dialog import (CANCEL_BUTTON, DIALOG_END_BOUND, KEYS, OK_BUTTON, TONE_LABEL,
+                          open_dialog)
 from cases_start import wait_background
 from harness import INPUT_END_BOUND, check, wait_for
 from registry import cases
@@ -113,13 +114,26 @@ def planted_link(session, locale):
 cases("file.planted_link", LOCALES, planted_link)
 
 
-def too_large(session, locale):
-    """A sparse file over the bound: the dialog opens at once without reading it, and OK
-    shows the box naming the cause and leaves the file as it was."""
+def sparse_over_the_bound(session):
     head = "[Section]\r\n色調= 0\r\n".encode("cp932")
     session.write_settings(raw=head)
-    bound = 256 << 20
-    os.truncate(session.settings_path, bound + 1)
+    os.truncate(session.settings_path, (256 << 20) + 1)
+    return head, "The_file_is_too_large"
+
+
+def utf32(session):
+    raw = "\ufeff[Section]\r\n色調= 0\r\n".encode("utf-32-le")
+    session.write_settings(raw=raw)
+    return raw, "The_file's_text_encoding_cannot_be_written"
+
+
+def unsaveable(session, args):
+    """A file the store does not write (over the size bound, sparse; in UTF-32): the dialog
+    opens at once without reading more than the bound, and OK shows the box naming the
+    cause and leaves the file as it was."""
+    make, locale = args
+    head, cause = make(session)
+    size = os.path.getsize(session.settings_path)
     dialog = open_dialog(session, locale=locale)
     dialog.click(dialog.button_centre(OK_BUTTON))
 
@@ -131,12 +145,30 @@ def too_large(session, locale):
     # The probe shows texts in ASCII, blanks and other characters as "_".
     texts = " ".join(c["title"] for c in session.children(window["hwnd"]))
     if locale:
-        check("The_file_is_too_large" in texts, f"the warning names no cause in English: {texts}")
+        check(cause in texts, f"the warning names no cause in English: {texts}")
     session.xdotool("key", "Return")
     dialog.program.wait_end(DIALOG_END_BOUND, "the dialog after the warning")
-    check(os.path.getsize(session.settings_path) == bound + 1, "the file's size changed")
+    check(os.path.getsize(session.settings_path) == size, "the file's size changed")
     with open(session.settings_path, "rb") as f:
         check(f.read(len(head)) == head, "the file's bytes changed")
 
 
-cases("file.too_large", LOCALES, too_large)
+cases("file.unsaveable", {f"{kind}.{n}": (make, loc)
+                          for kind, make in (("too_large", sparse_over_the_bound), ("utf32", utf32))
+                          for n, loc in LOCALES.items()}, unsaveable)
+
+
+def stale_temporary(session, locale):
+    """What a killed save left beside the file goes when the dialog starts, not only at
+    the next save; Cancel then leaves the settings file as it was."""
+    session.write_settings({k: v for k, v in zip(KEYS, VALUES)})
+    temp = session.settings_path + ".tmp"
+    with open(temp, "wb") as f:
+        f.write("[Section]\r\n色調= 1\r\n".encode("cp932"))
+    dialog = open_dialog(session, locale=locale)
+    check(not os.path.lexists(temp), "the stale temporary is still there with the dialog open")
+    dialog.press(CANCEL_BUTTON, "the dialog after Cancel")
+    check(session.read_settings() == session.written_settings, "Cancel changed the file")
+
+
+cases("file.stale_temporary_removed_at_dialog_start", LOCALES, stale_temporary)
