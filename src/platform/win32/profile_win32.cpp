@@ -302,6 +302,21 @@ bool PassesThroughCodePage932(std::string_view text) {
   return backBytes == bytes && back.compare(0, text.size(), text) == 0;
 }
 
+namespace {
+
+// The plain forms the rest of the program (and the profile service) uses: C:\... for
+// \\?\C:\..., \\server\share\... for \\?\UNC\server\share\....
+std::wstring PlainPath(std::wstring path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) {
+    path.erase(2, 6);
+  } else if (path.starts_with(L"\\\\?\\") && path.size() > 6 && path[5] == L':') {
+    path.erase(0, 4);
+  }
+  return path;
+}
+
+}  // namespace
+
 std::filesystem::path Win32LinkTarget(const std::filesystem::path& file) {
   // Wine shows a Unix link as a plain file; only the handle knows where it leads.
   const HANDLE handle =
@@ -317,12 +332,11 @@ std::filesystem::path Win32LinkTarget(const std::filesystem::path& file) {
   CloseHandle(handle);
   if (n == 0 || n >= final.size()) return file;
   final.resize(n);
-  // \\?\C:\... for a drive; a share's \\?\UNC\ form is kept as it is.
-  if (final.starts_with(L"\\\\?\\") && final.size() > 6 && final[5] == L':') final.erase(0, 4);
   std::error_code ec;
-  const std::filesystem::path given = std::filesystem::absolute(file, ec);
-  if (ec || CompareStringOrdinal(final.c_str(), int(final.size()), given.c_str(),
-                                 int(given.native().size()), TRUE) == CSTR_EQUAL) {
+  const std::wstring given = PlainPath(std::filesystem::absolute(file, ec).native());
+  final = PlainPath(std::move(final));
+  if (ec || CompareStringOrdinal(final.c_str(), int(final.size()), given.c_str(), int(given.size()),
+                                 TRUE) == CSTR_EQUAL) {
     return file;
   }
   return final;
