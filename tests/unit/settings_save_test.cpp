@@ -119,8 +119,10 @@ struct KillOutcome {
 };
 
 // Events of one save in the folder: counted, and the saver killed at the n-th (0: never).
-KillOutcome SaveKilledAt(int n, const fs::path& dir, int* events) {
-  const fs::path file = SettingsFile(dir);
+// file is the settings file saved (by default the one in dir); dir is where the save's
+// events happen, a link's target's folder for a file that is a link.
+KillOutcome SaveKilledAt(int n, const fs::path& dir, int* events, fs::path file = {}) {
+  if (file.empty()) file = SettingsFile(dir);
   const int watch = inotify_init1(IN_CLOEXEC);
   EXPECT_GE(watch, 0);
   EXPECT_GE(inotify_add_watch(watch, dir.c_str(), IN_ALL_EVENTS), 0);
@@ -187,6 +189,40 @@ TEST(SaveSettings, KilledAtEachFileEventLeavesOldOrNewValues) {
 
 // A link at the temporary name (planted, or left by someone else) is removed as an entry,
 // never written through: what it points to, outside the folder, stays as it was.
+// The same through a link: the events happen beside the link's target, and every death
+// leaves the target with the old or the new values and the link a link.
+TEST(SaveSettings, KilledAtEachFileEventThroughALinkLeavesOldOrNewValues) {
+  const std::string foreign = Foreign() + "[Big]\r\n" + std::string(256 << 10, 'x') + "\r\n";
+  const auto prepare = [&foreign](const TempDir& app, const TempDir& synced) {
+    const fs::path target = synced.path() / "settings.ini";
+    WriteBytes(target, foreign);
+    EXPECT_TRUE(WriteIniEntries(k::kSection, kOld, target));
+    fs::create_symlink(target, SettingsFile(app.path()));
+    return target;
+  };
+  int total = 0;
+  {
+    TempDir app, synced;
+    prepare(app, synced);
+    SaveKilledAt(0, synced.path(), &total, SettingsFile(app.path()));
+  }
+  ASSERT_GT(total, 2);
+  for (int n = 1; n <= total; ++n) {
+    TempDir app, synced;
+    const fs::path target = prepare(app, synced);
+    const fs::path link = SettingsFile(app.path());
+    int events = 0;
+    const KillOutcome outcome = SaveKilledAt(n, synced.path(), &events, link);
+    EXPECT_TRUE(outcome.values == AsRead(kOld) || outcome.values == AsRead(kNew))
+        << "killed at event " << n << " of " << total;
+    EXPECT_TRUE(fs::is_symlink(link)) << n;
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, link));
+    EXPECT_EQ(Stored(target), AsRead(kNew));
+    EXPECT_EQ(Names(synced.path()), std::set<std::string>{"settings.ini"}) << n;
+    EXPECT_EQ(Names(app.path()), std::set<std::string>{link.filename()}) << n;
+  }
+}
+
 TEST(SaveSettings, LinkAtTheTemporaryNameIsRemovedNeverFollowed) {
   TempDir app, elsewhere;
   const fs::path file = SettingsFile(app.path());
