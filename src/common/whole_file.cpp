@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // whole_file on the C runtime's descriptors: POSIX calls natively and in the browser, the
 // Windows C runtime's equivalents there (its exclusive create is CREATE_NEW).
 #include "common/whole_file.h"

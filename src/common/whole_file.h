@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of writing a file that takes its target's place only once it is whole: a
 // temporary created beside it, exclusively and never through a link, written, flushed to
 // the disk, renamed over the target, and the rename itself synced. The settings store and

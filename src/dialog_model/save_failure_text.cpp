@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The could-not-save box's texts by cause and language.
 #include "dialog_model/save_failure_text.h"
 

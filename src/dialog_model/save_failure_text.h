@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of the box that tells the user the settings could not be saved, and why; in
 // Japanese for a Japanese user interface, in English for every other, whose message font
 // may have no Japanese glyphs at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table of the hack's and the renderer's options, in groups: the saver's settings
 // (both programs), the hack's window and frames, the renderer's picture, the daemon's
 // generic options that mean nothing here, and help. Parsing, the usage texts, the manual

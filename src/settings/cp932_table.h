@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 932's double-byte characters, as tools/gen-cp932-table lists them in
 // cp932_table.cpp; the decoder and encoder of text_encoding.cpp read them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File access for IniFileBackend: the size bound, the file's own encoding, links, and the
 // replace-by-rename write of one whole save.
 #include "settings/ini_file.h"

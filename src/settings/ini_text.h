@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INI text at the byte level, read and edited the way the Windows profile-string
 // service does it. Works on Shift-JIS (ANSI) bytes, or on UTF-8 for a file in any other
 // encoding (text_encoding.h turns the file's bytes into one of the two).

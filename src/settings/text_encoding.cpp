@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encoding detection and conversion for the settings file: code page 932 through its
 // table, UTF-16 through UTF-8 without loss, and the case folding of names in UTF-8.
 #include "settings/text_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encodings a settings file comes in as editors save it, told apart from the file's
 // own bytes, and the conversions that let a save change the seven values and nothing else.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The settings file as users keep it, with the real program in both locales: saved by an
 # editor in UTF-8 or UTF-16 (read, and rewritten only in its values), a link to it, a link
 # planted at its temporary name, a stale temporary, and files the store does not write.

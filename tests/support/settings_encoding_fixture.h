@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A settings file as users keep it, in each encoding an editor saves it in, for the tests of
 // the store that read and save it (natively and under Wine in each locale).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The could-not-save box's text: every cause told apart in both languages, and the English
 // text plain ASCII, so that a message font without Japanese glyphs still shows it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file in every encoding an editor saves it in: the values read, a save with
 // and without changes that leaves every byte outside the values, the mark and the line
 // ends as they were, and the detection that keeps a Shift-JIS file as it always was read.

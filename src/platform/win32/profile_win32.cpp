@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Profile access on Windows. A Japanese system reads and writes a Shift-JIS file through
 // the platform's own service, byte for byte as the program always has; any other file, and
 // any file on another system, goes through our INI code, which keeps the file's encoding, so
