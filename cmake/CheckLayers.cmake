@@ -5,7 +5,8 @@
 #   1 settings surface        the settings record and file, the surface engine
 #   2 render hack             the drawing layer and the saver session, the options table
 #   3 platform/win32          the Windows toolkit and the system-calls seam
-#   4 controls x11 headless   the button; the Linux hack and the headless renderer
+#   4 controls x11 wayland headless   the button; the Linux hack, the Wayland program and
+#                             the headless renderer
 #   5 dialog saver            the settings dialog, the Windows saver window
 #   6 startup web             the Windows program's start; the browser page's host
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
@@ -17,6 +18,7 @@ set(layer_hack 2)
 set(layer_platform/win32 3)
 set(layer_controls 4)
 set(layer_x11 4)
+set(layer_wayland 4)
 set(layer_headless 4)
 set(layer_dialog 5)
 set(layer_saver 5)

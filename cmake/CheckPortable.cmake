@@ -1,8 +1,9 @@
 # Fails when a portable core source includes a platform or GL header. The drawing layer's
-# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/) and the
-# headless renderer (headless/) and the browser page (web/) are front ends like the Windows files.
+# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/), the
+# Wayland program (wayland/), the headless renderer (headless/) and the browser page (web/) are
+# front ends like the Windows files.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/headless/|/web/)")
+list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/wayland/|/headless/|/web/)")
 set(bad "")
 foreach(f ${sources})
   if(f MATCHES "/render/gl_[^/]*$")

@@ -115,6 +115,11 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
     }
     if (name == "h") name = "help";
     const OptionEntry* entry = FindOption(name, program);
+    if (!entry && program == kWaylandProgram && FindOption(name, kHackProgram)) {
+      return OptionsError{Quoted(word) + " is an option of the X hack (purunimo) only: "
+                          "purunimo-wayland covers every output by itself",
+                          false};
+    }
     if (!entry) return OptionsError{"unknown option " + Quoted(word)};
     const std::string spelled =
         std::string(word.substr(0, word.size() - (inlineValue ? inlineValue->size() + 1 : 0)));
@@ -153,6 +158,7 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
     if (!(group.programs & program)) continue;
     text += std::string(group.title) + ":\n";
     for (const OptionEntry& entry : group.entries) {
+      if (!TakenBy(group, entry, program)) continue;
       std::string left = "  --" + std::string(entry.name);
       if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
       if (left.size() < 22) left.resize(22, ' ');
@@ -256,6 +262,10 @@ ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
   return Parse(argc, argv, kRenderProgram);
 }
 
+ParsedOptions ParseWaylandOptions(int argc, const char* const* argv) {
+  return Parse(argc, argv, kWaylandProgram);
+}
+
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
                                    const std::string& usage) {
   if (const auto* error = std::get_if<OptionsError>(&parsed)) {
@@ -279,6 +289,12 @@ std::string HackUsage() {
   return Usage("purunimo", kHackProgram,
                "three soft lumps drift, merge and turn. Without --root, --window-id or\n"
                "--fullscreen it opens a window of its own (Escape, q or the close box end it).");
+}
+
+std::string WaylandUsage() {
+  return Usage("purunimo-wayland", kWaylandProgram,
+               "three soft lumps drift, merge and turn on every output of a Wayland\n"
+               "compositor until a key or a pointer button ends it.");
 }
 
 std::string RenderUsage() {
