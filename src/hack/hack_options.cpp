@@ -116,8 +116,9 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
     if (name == "h") name = "help";
     const OptionEntry* entry = FindOption(name, program);
     if (!entry && program == kWaylandProgram && FindOption(name, kHackProgram)) {
-      return OptionsError{Quoted(word) + " is an option of the X hack (purunimo) only: "
-                          "purunimo-wayland covers every output by itself",
+      return OptionsError{Quoted(word) +
+                              " is an option of the X hack (purunimo) only: "
+                              "purunimo-wayland covers every output by itself",
                           false};
     }
     if (!entry) return OptionsError{"unknown option " + Quoted(word)};

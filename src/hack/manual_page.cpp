@@ -1,5 +1,6 @@
 // The manual pages of the hack, the renderer and the Wayland program (section 6, man(7)
-// macros), from the option table: the same options, ranges and defaults as the usage, so the two cannot drift.
+// macros), from the option table: the same options, ranges and defaults as the usage, so the two
+// cannot drift.
 #include <string>
 
 #include "common/version.h"
@@ -98,7 +99,8 @@ constexpr Page kWaylandPage = {
     ".PP\n"
     ".RS\n"
     ".nf\n"
-    "exec swayidle timeout 300 \\(aqpurunimo\\-wayland & echo $! >$XDG_RUNTIME_DIR/purunimo.pid\\(aq \\e\n"
+    "exec swayidle timeout 300 \\(aqpurunimo\\-wayland & echo $! "
+    ">$XDG_RUNTIME_DIR/purunimo.pid\\(aq \\e\n"
     "  resume \\(aqkill $(cat $XDG_RUNTIME_DIR/purunimo.pid)\\(aq\n"
     ".fi\n"
     ".RE\n"

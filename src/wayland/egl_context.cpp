@@ -19,11 +19,21 @@ EglContext::EglContext(wl_display* display) {
     error_ = "EGL offers no desktop OpenGL";
     return;
   }
-  const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE,
-                               EGL_OPENGL_BIT,   EGL_RED_SIZE,   8,
-                               EGL_GREEN_SIZE,   8,              EGL_BLUE_SIZE,
-                               8,                EGL_ALPHA_SIZE, 0,
-                               EGL_DEPTH_SIZE,   16,             EGL_NONE};
+  const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                               EGL_WINDOW_BIT,
+                               EGL_RENDERABLE_TYPE,
+                               EGL_OPENGL_BIT,
+                               EGL_RED_SIZE,
+                               8,
+                               EGL_GREEN_SIZE,
+                               8,
+                               EGL_BLUE_SIZE,
+                               8,
+                               EGL_ALPHA_SIZE,
+                               0,
+                               EGL_DEPTH_SIZE,
+                               16,
+                               EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(display_, attributes, &config_, 1, &count) || count < 1) {
     error_ = "no EGL configuration with 24 colour and 16 depth bits";

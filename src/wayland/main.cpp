@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!globals.layerShell) {
-    std::fputs("purunimo-wayland: no layer shell here: a fullscreen xdg-shell window on each "
-               "output instead\n",
-               stderr);
+    std::fputs(
+        "purunimo-wayland: no layer shell here: a fullscreen xdg-shell window on each "
+        "output instead\n",
+        stderr);
   }
   EglContext egl(display->Display());
   if (!egl.Alive()) {

@@ -127,8 +127,8 @@ void OutputSurface::OnXdgConfigure(void* data, xdg_surface* surface, uint32_t se
   xdg_surface_ack_configure(surface, serial);
 }
 
-void OutputSurface::OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width,
-                                        int32_t height, wl_array*) {
+void OutputSurface::OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
+                                        wl_array*) {
   auto* self = static_cast<OutputSurface*>(data);
   self->configuredWidth_ = width;
   self->configuredHeight_ = height;

@@ -53,8 +53,8 @@ class OutputSurface {
   wl_surface* Surface() const { return surface_; }
 
  private:
-  static void OnLayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial,
-                               uint32_t width, uint32_t height);
+  static void OnLayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width,
+                               uint32_t height);
   static void OnLayerClosed(void* data, zwlr_layer_surface_v1*);
   static void OnXdgConfigure(void* data, xdg_surface* surface, uint32_t serial);
   static void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,

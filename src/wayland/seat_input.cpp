@@ -19,8 +19,8 @@ void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t stat
 void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 
-const wl_keyboard_listener kKeyboardListener = {OnKeymap,    OnKeyboardEnter, OnKeyboardLeave,
-                                                OnKey,       OnModifiers,     OnRepeatInfo};
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                                OnKey,    OnModifiers,     OnRepeatInfo};
 
 // Every surface of ours shows no cursor; the serial of the enter makes that allowed.
 void OnPointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t,
@@ -40,8 +40,8 @@ void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 
 // The seat is bound at version 5: no high-resolution scrolling (version 8) ever comes.
 const wl_pointer_listener kPointerListener = {
-    OnPointerEnter, OnPointerLeave, OnMotion,       OnButton, OnAxis,
-    OnFrame,        OnAxisSource,   OnAxisStop,     OnAxisDiscrete, nullptr};
+    OnPointerEnter, OnPointerLeave, OnMotion,   OnButton,       OnAxis,
+    OnFrame,        OnAxisSource,   OnAxisStop, OnAxisDiscrete, nullptr};
 
 }  // namespace
 

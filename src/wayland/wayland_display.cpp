@@ -47,8 +47,8 @@ void OnOutputName(void* data, wl_output*, const char* name) {
 }
 void OnDescription(void*, wl_output*, const char*) {}
 
-const wl_output_listener kOutputListener = {OnGeometry, OnMode,         OnDone,
-                                            OnScale,    OnOutputName,   OnDescription};
+const wl_output_listener kOutputListener = {OnGeometry, OnMode,       OnDone,
+                                            OnScale,    OnOutputName, OnDescription};
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBaseListener = {OnPing};

@@ -53,8 +53,7 @@ class WaylandHost {
       std::fprintf(stderr,
                    "purunimo-wayland: %lld frames in %.1f s: %.1f frames per second, %lld "
                    "triangles in the last frame\n",
-                   frames_, seconds, seconds > 0 ? double(frames_) / seconds : 0.0,
-                   lastTriangles_);
+                   frames_, seconds, seconds > 0 ? double(frames_) / seconds : 0.0, lastTriangles_);
     }
     if (display_.Broken()) {
       std::fputs("purunimo-wayland: the compositor closed the connection\n", stderr);
@@ -74,9 +73,8 @@ class WaylandHost {
       KeepSurfaces();
       const auto now = Clock::now();
       auto wait = kLongestWait;
-      if (!strip_.empty() && std::none_of(strip_.begin(), strip_.end(), [now](auto* s) {
-            return s->Waiting(now);
-          })) {
+      if (!strip_.empty() &&
+          std::none_of(strip_.begin(), strip_.end(), [now](auto* s) { return s->Waiting(now); })) {
         wait = pacer_.Remaining(now);
         if (wait <= std::chrono::microseconds::zero()) break;
       }

@@ -1,0 +1,122 @@
+# The saver on two outputs (16:9 at scale 1, 4:3 at scale 2): each shows the tone to its
+# corners and the lit lumps at its real pixels and in its own proportions; pointer motion
+# neither ends it nor shows a cursor; a key, a pointer button or a termination signal ends
+# it with status 0. And wireframe lines one real pixel wide on the scale-2 output.
+import signal
+import time
+
+from compositor import OUTPUTS, TONES, Pointer, check, wait_for
+from registry import case, cases
+
+START_BOUND = 20.0
+END_BOUND = 5.0
+NAMES = [o[0] for o in OUTPUTS]
+
+
+def pictures_on_every_output(session, tone, names=NAMES):
+    """Waits until every output shows the tone in its corners and the lumps in its middle."""
+    def shown():
+        pictures = session.shots_of(names)
+        for picture in pictures:
+            if any(c != TONES[tone] for c in picture.corners()):
+                return None
+            count, box, _ = picture.lit(TONES[tone])
+            if count < 0.005 * picture.width * picture.height / 4:
+                return None
+        return pictures
+
+    return wait_for(f"the tone and the lumps on {', '.join(names)}", shown, START_BOUND,
+                    interval=0.2)
+
+
+def in_proportion(pictures):
+    """The same frame on each output, scaled to its height (a landscape output sees 45 degrees
+    vertically) and centred, with each output's own aspect: a picture squeezed into another
+    output's proportions, or drawn into part of it, changes these figures."""
+    figures = []
+    for name, picture in zip(NAMES, pictures):
+        _, (left, top, right, bottom), (cx, cy) = picture.lit(TONES[1])
+        height = (bottom - top) / picture.height
+        aspect = (right - left) / (bottom - top)
+        check(abs(cx - picture.width / 2) < 0.3 * picture.height and
+              abs(cy - picture.height / 2) < 0.2 * picture.height,
+              f"{name}: the lumps' centre ({cx:.0f}, {cy:.0f}) is far from the output's middle")
+        figures.append((height, aspect))
+    (h1, a1), (h2, a2) = figures
+    check(abs(h1 / h2 - 1) < 0.15, f"the lumps take {h1:.2f} and {h2:.2f} of the outputs' heights")
+    check(abs(a1 / a2 - 1) < 0.15, f"the lumps' width to height: {a1:.2f} and {a2:.2f}")
+
+
+def end_with_a_key(session, saver, pointer):
+    session.key()
+
+
+def end_with_a_button(session, saver, pointer):
+    pointer.click()
+
+
+def end_with_a_signal(session, saver, pointer):
+    saver.proc.send_signal(signal.SIGTERM)
+
+
+ENDINGS = {"a_key": end_with_a_key, "a_pointer_button": end_with_a_button,
+           "a_termination_signal": end_with_a_signal}
+
+
+def cursor_pixels(session, x, y, ground):
+    """Pixels unlike the ground under and right below the pointer at (x, y) of the first
+    output (scale 1: logical and real pixels agree), in a screenshot with the cursor."""
+    picture = session.shots_of(NAMES[:1], cursor=True)[0]
+    return sum(1 for py in range(y - 2, y + 40) for px in range(x - 2, x + 40)
+               if picture.at(px, py) != ground)
+
+
+def two_outputs(session, ending):
+    pointer = Pointer(session)
+    pointer.move(100, 600)
+    seen = cursor_pixels(session, 100, 600, (32, 32, 32))
+    check(seen > 20, f"the cursor shows {seen} pixels over the bare output")
+    saver = session.saver("--speed", "10")
+    pictures = pictures_on_every_output(session, 1)
+    for name, picture, (_, width, height, *_rest) in zip(NAMES, pictures, OUTPUTS):
+        check((picture.width, picture.height) == (width, height),
+              f"{name}: a screenshot of {picture.width}x{picture.height}")
+
+    # Motion over the first output's ground: the saver goes on and shows no cursor there.
+    # (grim shows sway's software cursor even without -c: this comes before the pictures'
+    # figures, which a cursor would change.)
+    pointer.move(300, 200)
+    pointer.move(120, 620)
+    time.sleep(0.3)
+    check(saver.running(), f"pointer motion ended it: {saver.output()!r}")
+    seen = cursor_pixels(session, 120, 620, TONES[1])
+    check(seen == 0, f"the cursor shows {seen} pixels over the saver")
+    in_proportion(pictures)
+
+    ENDINGS[ending](session, saver, pointer)
+    status = saver.wait_end(END_BOUND, f"the saver after {ending}")
+    check(status == 0 and saver.output() == "", f"{ending}: status {status}: {saver.output()!r}")
+
+
+cases("saver.two_outputs_show_the_picture_until", {name: name for name in ENDINGS}, two_outputs)
+
+
+@case("saver.wireframe_lines_are_one_real_pixel_wide_at_scale_2")
+def real_pixels(session):
+    # Drawn at the surface's logical size and enlarged by the compositor, no line would be
+    # narrower than two pixels on the scale-2 output.
+    saver = session.saver("--wireframe", "--tone", "2")
+    pictures = pictures_on_every_output(session, 2)
+    for name, picture in zip(NAMES, pictures):
+        single = 0
+        for y in range(picture.height // 4, 3 * picture.height // 4, 4):
+            run = 0
+            for x in range(picture.width):
+                if picture.at(x, y) != TONES[2]:
+                    run += 1
+                    continue
+                single += run == 1
+                run = 0
+        check(single > 50, f"{name}: {single} lines one pixel wide across the middle rows")
+    session.key()
+    check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
