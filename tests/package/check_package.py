@@ -15,6 +15,8 @@ import xml.etree.ElementTree as ElementTree
 
 HACK = "usr/libexec/xscreensaver/purunimo"
 RENDER = "usr/bin/purunimo-render"
+WAYLAND = "usr/bin/purunimo-wayland"  # where the build has it
+WAYLAND_CONTENTS = [WAYLAND, "usr/share/man/man6/purunimo-wayland.6.gz"]
 CONTENTS = [HACK, RENDER, "usr/share/xscreensaver/config/purunimo.xml",
             "usr/share/man/man6/purunimo.6.gz", "usr/share/man/man6/purunimo-render.6.gz",
             "usr/share/applications/screensavers/purunimo.desktop",
@@ -101,9 +103,10 @@ def check_desktop_entry(root):
           f"the desktop entry runs {fields.get('Exec')!r}")
 
 
-def check_versions(root, deb):
+def check_versions(root, deb, programs):
     version = run(["dpkg-deb", "-f", deb, "Version"]).stdout.strip()
-    for program, name in ((HACK, "purunimo"), (RENDER, "purunimo-render")):
+    for program in programs:
+        name = os.path.basename(program)
         result = run([os.path.join(root, program), "--version"])
         check(result.returncode == 0 and result.stdout == f"{name} {version}\n",
               f"{name} --version: {result.stdout!r}, the package's version {version}")
@@ -111,9 +114,9 @@ def check_versions(root, deb):
         check(f.readline().startswith(f"purunimo ({version})"), "the changelog's version")
 
 
-def check_hardening(root):
+def check_hardening(root, programs):
     """As Debian builds: PIE, full RELRO with immediate binding, stack protector, fortify."""
-    for program in (HACK, RENDER):
+    for program in programs:
         path = os.path.join(root, program)
         header = run(["readelf", "-h", "-l", "-d", "--dyn-syms", "-W", path]).stdout
         check("DYN (Position-Independent Executable" in header, f"{program}: not PIE")
@@ -143,17 +146,21 @@ def main():
     check(not findings, "lintian:\n  " + "\n  ".join(findings))
 
     listing = run(["dpkg-deb", "-c", deb]).stdout
-    for path in CONTENTS:
+    wayland = os.path.exists(os.path.join(args.build, "src/wayland/purunimo-wayland"))
+    programs = [HACK, RENDER] + ([WAYLAND] if wayland else [])
+    for path in CONTENTS + (WAYLAND_CONTENTS if wayland else []):
         check(f" ./{path}\n" in listing + "\n", f"the package lacks /{path}")
     root = os.path.join(args.work, "root")
     run(["dpkg-deb", "-x", deb, root])
     if not failures:
         check_manual_page(root, HACK, "usr/share/man/man6/purunimo.6.gz")
         check_manual_page(root, RENDER, "usr/share/man/man6/purunimo-render.6.gz")
+        if wayland:
+            check_manual_page(root, WAYLAND, "usr/share/man/man6/purunimo-wayland.6.gz")
         check_settings_description(root)
         check_desktop_entry(root)
-        check_versions(root, deb)
-        check_hardening(root)
+        check_versions(root, deb, programs)
+        check_hardening(root, programs)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
