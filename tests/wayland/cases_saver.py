@@ -48,6 +48,7 @@ def in_proportion(pictures):
 
 
 def end_with_a_key(session, saver, pointer):
+    # wtype makes a new keyboard: the seat gains it after the saver's surfaces appeared.
     session.key()
 
 
@@ -99,6 +100,21 @@ def two_outputs(session, ending):
 
 
 cases("saver.two_outputs_show_the_picture_until", {name: name for name in ENDINGS}, two_outputs)
+
+
+@case("saver.a_pointer_the_seat_gains_later_is_bound_and_its_button_ends_it")
+def pointer_later(session):
+    # The headless seat has no pointer until the tests make one.
+    saver = session.saver("--tone", "0")
+    pictures_on_every_output(session, 0)
+    pointer = Pointer(session)
+    pointer.move(100, 100)
+    seen = cursor_pixels(session, 100, 100, TONES[0])
+    check(seen == 0, f"the cursor shows {seen} pixels over the saver")
+    check(saver.running(), f"the new pointer ended it: {saver.output()!r}")
+    pointer.click()
+    status = saver.wait_end(END_BOUND, "the saver after a button")
+    check(status == 0 and saver.output() == "", f"status {status}: {saver.output()!r}")
 
 
 @case("saver.wireframe_lines_are_one_real_pixel_wide_at_scale_2")
