@@ -226,12 +226,7 @@ constexpr OptionEntry kHackOptions[] = {
     {.name = "fps",
      .help = "show frames per second and triangles per frame in a corner",
      .apply = SetFps<true>,
-     .xml = {.id = "showfps", .label = "Show frame rate"},
-     .programs = kHackProgram},
-    {.name = "fps",
-     .help = "at the end, print the frames per second and the triangles per frame",
-     .apply = SetFps<true>,
-     .programs = kWaylandProgram},
+     .xml = {.id = "showfps", .label = "Show frame rate"}},
     {.name = "no-fps", .help = "do not show them (the default)", .apply = SetFps<false>},
 };
 

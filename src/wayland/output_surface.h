@@ -41,6 +41,7 @@ class OutputSurface {
   bool Update(const OutputState& state);
   int Width() const { return bufferWidth_; }  // in the output's real pixels
   int Height() const { return bufferHeight_; }
+  int Scale() const { return scale_; }
 
   // The previous frame is still on its way to the screen. A callback that has not come
   // for a while belongs to a surface the compositor does not show; it holds nobody up.

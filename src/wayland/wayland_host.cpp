@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
+#include "render/gl_text_panel.h"
 #include "wayland/end_signals.h"
 #include "wayland/wayland_session.h"
 
@@ -91,10 +93,12 @@ class WaylandHost {
   }
 
   void Swap() {
-    for (OutputSurface* surface : strip_) surface->Swap();
     ++frames_;
-    lastTriangles_ = vertices_ / 3;
+    // Each surface got the same stream.
+    lastTriangles_ = strip_.empty() ? 0 : vertices_ / 3 / static_cast<long long>(strip_.size());
     vertices_ = 0;
+    if (options_.fps && !strip_.empty()) DrawFigures();
+    for (OutputSurface* surface : strip_) surface->Swap();
   }
 
   WaylandGl Gl() {
@@ -169,6 +173,29 @@ class WaylandHost {
     session_.SurfacesChanged(viewports_, gl);
   }
 
+  // --fps: the frames per second of the last second and the triangles, in the first
+  // output's bottom left corner, at two of its pixels per glyph pixel and scale.
+  void DrawFigures() {
+    OutputSurface* first = strip_[0];
+    if (!first->MakeCurrent()) return;
+    const auto now = Clock::now();
+    ++windowFrames_;
+    const double seconds = std::chrono::duration<double>(now - windowStart_).count();
+    if (seconds >= 1.0 || !panelPainted_) {
+      if (panelPainted_) shownRate_ = double(windowFrames_) / seconds;
+      windowFrames_ = 0;
+      windowStart_ = now;
+      char rate[64], triangles[64];
+      std::snprintf(rate, sizeof rate, "FPS: %.1f", shownRate_);
+      std::snprintf(triangles, sizeof triangles, "Triangles: %lld", lastTriangles_);
+      const std::string lines[] = {rate, triangles};
+      panel_.SetLines(lines);
+      panelPainted_ = true;
+    }
+    glViewport(0, 0, first->Width(), first->Height());
+    panel_.Draw(first->Width(), first->Height(), 2 * first->Scale());
+  }
+
   WaylandDisplay& display_;
   EglContext& egl_;
   const HackOptions& options_;
@@ -179,6 +206,11 @@ class WaylandHost {
   bool fixedStateSet_ = false;
   Clock::time_point start_;
   long long frames_ = 0, vertices_ = 0, lastTriangles_ = 0;
+  GlTextPanel panel_;
+  bool panelPainted_ = false;
+  Clock::time_point windowStart_ = Clock::now();
+  long long windowFrames_ = 0;
+  double shownRate_ = 0.0;
 };
 
 void WaylandGl::Clear() { host.Clear(); }

@@ -97,12 +97,15 @@ TEST(WaylandOptions, UsageAndManualPageListItsOptionsOnly) {
       "usage: purunimo-wayland [options]\npurunimo-wayland " PURUNIMO_VERSION_TEXT ": "))
       << usage;
   EXPECT_TRUE(manual.starts_with(".TH PURUNIMO\\-WAYLAND 6 ")) << manual.substr(0, 80);
-  // Each program's --fps says what it does there; the hack's lists its own only.
-  EXPECT_NE(usage.find("at the end, print the frames per second"), std::string::npos);
-  EXPECT_EQ(usage.find("in a corner"), std::string::npos);
-  EXPECT_NE(hack.find("in a corner"), std::string::npos);
-  EXPECT_EQ(hack.find("at the end, print"), std::string::npos);
-  EXPECT_EQ(hackManual.find("at the end, print"), std::string::npos);
+  // The options both take read the same in both.
+  for (const char* line : {"show frames per second and triangles per frame in a corner",
+                           "least microseconds from one frame's start to the next's"}) {
+    EXPECT_NE(usage.find(line), std::string::npos) << line;
+    EXPECT_NE(hack.find(line), std::string::npos) << line;
+  }
+  // The hack's own page is the hack's alone.
+  EXPECT_NE(hackManual.find("\\-\\-root"), std::string::npos);
+  EXPECT_EQ(hackManual.find("wayland"), std::string::npos);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ def cursor_pixels(session, x, y, ground):
 def two_outputs(session, ending):
     pointer = Pointer(session)
     pointer.move(100, 600)
-    seen = cursor_pixels(session, 100, 600, (32, 32, 32))
-    check(seen > 20, f"the cursor shows {seen} pixels over the bare output")
+    wait_for("the cursor over the bare output",
+             lambda: cursor_pixels(session, 100, 600, (32, 32, 32)) > 20, 2.0, interval=0.1)
     saver = session.saver("--speed", "10")
     pictures = pictures_on_every_output(session, 1)
     for name, picture, (_, width, height, *_rest) in zip(NAMES, pictures, OUTPUTS):
@@ -90,8 +90,8 @@ def two_outputs(session, ending):
     pointer.move(120, 620)
     time.sleep(0.3)
     check(saver.running(), f"pointer motion ended it: {saver.output()!r}")
-    seen = cursor_pixels(session, 120, 620, TONES[1])
-    check(seen == 0, f"the cursor shows {seen} pixels over the saver")
+    wait_for("the cursor hidden over the saver",
+             lambda: cursor_pixels(session, 120, 620, TONES[1]) == 0, 2.0, interval=0.1)
     in_proportion(pictures)
 
     ENDINGS[ending](session, saver, pointer)
@@ -109,8 +109,9 @@ def pointer_later(session):
     pictures_on_every_output(session, 0)
     pointer = Pointer(session)
     pointer.move(100, 100)
-    seen = cursor_pixels(session, 100, 100, TONES[0])
-    check(seen == 0, f"the cursor shows {seen} pixels over the saver")
+    # The saver hides the cursor once it has bound the new pointer and seen it enter.
+    wait_for("the cursor hidden over the saver",
+             lambda: cursor_pixels(session, 100, 100, TONES[0]) == 0, 2.0, interval=0.1)
     check(saver.running(), f"the new pointer ended it: {saver.output()!r}")
     pointer.click()
     status = saver.wait_end(END_BOUND, "the saver after a button")
@@ -136,3 +137,25 @@ def real_pixels(session):
         check(single > 50, f"{name}: {single} lines one pixel wide across the middle rows")
     session.key()
     check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
+
+
+@case("saver.fps_shows_its_figures_in_the_first_outputs_corner")
+def fps(session):
+    saver = session.saver("--fps", "--tone", "2")
+    pictures_on_every_output(session, 2)
+
+    def figures():
+        first, = session.shots_of(NAMES[:1])
+        # Two pixels per glyph pixel at scale 1: white ink on a darkened panel of the tone.
+        box = [first.at(x, y) for y in range(first.height - 60, first.height - 4)
+               for x in range(4, 260)]
+        ink = sum(1 for p in box if p == (255, 255, 255))
+        panel = sum(1 for p in box if p[2] < 200 and p[0] == p[1] == 0)
+        return (ink, panel) if ink > 100 and panel > 1000 else None
+
+    wait_for("the figures in the first output's bottom left corner", figures, 5.0, interval=0.2)
+    session.key()
+    status = saver.wait_end(END_BOUND, "the saver after a key")
+    lines = saver.output().splitlines()
+    check(status == 0 and len(lines) == 1 and " frames per second, " in lines[0],
+          f"status {status}: {saver.output()!r}")
