@@ -118,6 +118,20 @@ def pointer_later(session):
     check(status == 0 and saver.output() == "", f"status {status}: {saver.output()!r}")
 
 
+def one_pixel_lines(picture, ground):
+    """Lit runs exactly one pixel wide across every fourth of the middle rows."""
+    single = 0
+    for y in range(picture.height // 4, 3 * picture.height // 4, 4):
+        run = 0
+        for x in range(picture.width):
+            if picture.at(x, y) != ground:
+                run += 1
+                continue
+            single += run == 1
+            run = 0
+    return single
+
+
 @case("saver.wireframe_lines_are_one_real_pixel_wide_at_scale_2")
 def real_pixels(session):
     # Drawn at the surface's logical size and enlarged by the compositor, no line would be
@@ -125,15 +139,7 @@ def real_pixels(session):
     saver = session.saver("--wireframe", "--tone", "2")
     pictures = pictures_on_every_output(session, 2)
     for name, picture in zip(NAMES, pictures):
-        single = 0
-        for y in range(picture.height // 4, 3 * picture.height // 4, 4):
-            run = 0
-            for x in range(picture.width):
-                if picture.at(x, y) != TONES[2]:
-                    run += 1
-                    continue
-                single += run == 1
-                run = 0
+        single = one_pixel_lines(picture, TONES[2])
         check(single > 50, f"{name}: {single} lines one pixel wide across the middle rows")
     session.key()
     check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
