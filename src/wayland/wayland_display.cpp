@@ -81,7 +81,21 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string* error) {
   return self;
 }
 
+namespace {
+
+void Release(Output& output) {
+  output.surface.reset();
+  if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output.output);
+  } else {
+    wl_output_destroy(output.output);
+  }
+}
+
+}  // namespace
+
 WaylandDisplay::~WaylandDisplay() {
+  for (auto& output : outputs_) Release(*output);
   outputs_.clear();
   seats_.clear();
   if (globals_.layerShell) {
@@ -146,12 +160,7 @@ void WaylandDisplay::OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
 bool WaylandDisplay::TakeOutputsChanged() {
   std::erase_if(outputs_, [](const std::unique_ptr<Output>& output) {
     if (!output->gone) return false;
-    output->surface.reset();
-    if (wl_output_get_version(output->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-      wl_output_release(output->output);
-    } else {
-      wl_output_destroy(output->output);
-    }
+    Release(*output);
     return true;
   });
   const bool changed = outputsChanged_;

@@ -46,6 +46,12 @@ class WaylandHost {
         options_(options),
         session_(options.settings),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)) {}
+  // The surfaces are the host's and go before the EGL context they draw with.
+  ~WaylandHost() {
+    for (auto& output : display_.Outputs()) output->surface.reset();
+  }
+  WaylandHost(const WaylandHost&) = delete;
+  WaylandHost& operator=(const WaylandHost&) = delete;
 
   int Run() {
     start_ = Clock::now();
