@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "render/frame_ahead.h"
+#include "session/frame_ahead.h"
 #include "settings/setting_facts.h"
 #include "surface/surface.h"
 #include "surface/tables.h"

@@ -1,29 +1,42 @@
-# Fails when an include in src/ runs from one folder to a folder of the same or a higher
-# layer, or when files include each other in a circle: the tree drawn from its includes
-# then has no arrow back up and no circle. A new folder gets its layer here.
-#   0 common                  small portable units
-#   1 settings surface        the settings record and file, the surface engine
-#   2 render hack             the drawing layer and the saver session, the options table
-#   3 platform/win32          the Windows toolkit and the system-calls seam
-#   4 controls x11 wayland headless   the button; the Linux hack, the Wayland program and
-#                             the headless renderer
-#   5 dialog saver            the settings dialog, the Windows saver window
-#   6 startup web             the Windows program's start; the browser page's host
+# Fails when an include in src/ runs up, sideways between front ends, or in a circle: the
+# tree drawn from its includes then shows the core at the bottom, the drawing layer on it and
+# the front ends side by side on top. A new folder gets its place here.
+#   core (layers inside it):  0 common  1 settings surface  2 session options dialog_model
+#                             button start_mode
+#   drawing layer:            render (includes the core only)
+#   front ends:               windows: 0 platform/win32  1 controls  2 dialog saver  3 startup
+#                             x11   wayland   headless   web
+# A core folder includes only core folders of a lower layer; the drawing layer only the core;
+# a front end's folder the core, the drawing layer and its own front end's lower folders,
+# never another front end.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 set(layer_common 0)
 set(layer_settings 1)
 set(layer_surface 1)
-set(layer_render 2)
-set(layer_hack 2)
-set(layer_platform/win32 3)
-set(layer_controls 4)
-set(layer_x11 4)
-set(layer_wayland 4)
-set(layer_headless 4)
-set(layer_dialog 5)
-set(layer_saver 5)
-set(layer_startup 6)
-set(layer_web 6)
+set(layer_session 2)
+set(layer_options 2)
+set(layer_dialog_model 2)
+set(layer_button 2)
+set(layer_start_mode 2)
+foreach(folder common settings surface session options dialog_model button start_mode)
+  set(part_${folder} core)
+endforeach()
+set(part_render render)
+set(layer_render 0)
+set(part_platform/win32 windows)
+set(layer_platform/win32 0)
+set(part_controls windows)
+set(layer_controls 1)
+set(part_dialog windows)
+set(layer_dialog 2)
+set(part_saver windows)
+set(layer_saver 2)
+set(part_startup windows)
+set(layer_startup 3)
+foreach(folder x11 wayland headless web)
+  set(part_${folder} ${folder})
+  set(layer_${folder} 0)
+endforeach()
 
 function(folder_of path out)
   if(path MATCHES "^platform/([^/]+)/")
@@ -41,8 +54,8 @@ foreach(f ${sources})
   string(MAKE_C_IDENTIFIER "${f}" id)
   set(includes_${id} "")
   folder_of(${f} from)
-  if(NOT DEFINED layer_${from})
-    list(APPEND bad "${f}: folder ${from} has no layer in CheckLayers.cmake")
+  if(NOT DEFINED part_${from})
+    list(APPEND bad "${f}: folder ${from} has no place in CheckLayers.cmake")
     continue()
   endif()
   file(STRINGS ${SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
@@ -53,11 +66,22 @@ foreach(f ${sources})
     endif()
     list(APPEND includes_${id} ${target})
     folder_of(${target} to)
-    if(to STREQUAL from OR NOT DEFINED layer_${to})
+    if(to STREQUAL from OR NOT DEFINED part_${to})
       continue()
     endif()
-    if(NOT layer_${to} LESS layer_${from})
-      list(APPEND bad "${f} (${from}, layer ${layer_${from}}) includes ${target} (${to}, layer ${layer_${to}})")
+    set(what "${f} (${part_${from}} ${from}) includes ${target} (${part_${to}} ${to})")
+    if(part_${from} STREQUAL part_${to})
+      if(NOT layer_${to} LESS layer_${from})
+        list(APPEND bad "${what}: not a lower layer")
+      endif()
+    elseif(part_${from} STREQUAL "core")
+      list(APPEND bad "${what}: the core includes no drawing layer and no front end")
+    elseif(part_${from} STREQUAL "render")
+      if(NOT part_${to} STREQUAL "core")
+        list(APPEND bad "${what}: the drawing layer includes only the core")
+      endif()
+    elseif(NOT part_${to} MATCHES "^(core|render)$")
+      list(APPEND bad "${what}: one front end includes another")
     endif()
   endforeach()
 endforeach()
@@ -92,5 +116,5 @@ endforeach()
 
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
-  message(FATAL_ERROR "includes that run back up:\n${bad}")
+  message(FATAL_ERROR "includes that run up, sideways or in a circle:\n${bad}")
 endif()

@@ -1,12 +1,11 @@
-# Fails when a portable core source includes a platform or GL header. The drawing layer's
-# GL files (render/gl_*) may include GL, never a window system; the Linux hack (x11/), the
-# Wayland program (wayland/), the headless renderer (headless/) and the browser page (web/) are
-# front ends like the Windows files.
+# Fails when a portable core source includes a platform or GL header. The drawing layer
+# (render/) may include GL, never a window system; the front ends (platform/win32, controls,
+# dialog, saver, startup; x11, wayland, headless, web) are not checked here.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "(_win32\\.(cpp|h)$|/platform/|/x11/|/wayland/|/headless/|/web/)")
+list(FILTER sources EXCLUDE REGEX "^${SRC}/(platform|controls|dialog|saver|startup|x11|wayland|headless|web)/")
 set(bad "")
 foreach(f ${sources})
-  if(f MATCHES "/render/gl_[^/]*$")
+  if(f MATCHES "^${SRC}/render/")
     set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|X11/|EGL/|GL/glx|GL/osmesa")
   else()
     set(pattern "windows\\.h|wingdi\\.h|winuser\\.h|GL/|X11/|EGL/|emscripten")

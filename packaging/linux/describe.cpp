@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "hack/hack_options.h"
-#include "hack/option_table.h"
+#include "options/hack_options.h"
+#include "options/option_table.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "controls/button_state.h"
+#include "button/button_state.h"
 #include "platform/win32/gdi.h"
 
 namespace purunimo {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "button/command.h"
 #include "controls/button_pictures_win32.h"
-#include "controls/command.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/object_window.h"
 

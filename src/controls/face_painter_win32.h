@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "controls/caption_label.h"
-#include "controls/face_geometry.h"
+#include "button/caption_label.h"
+#include "button/face_geometry.h"
 #include "platform/win32/gdi.h"
 
 namespace purunimo {

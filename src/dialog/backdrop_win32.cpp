@@ -1,7 +1,7 @@
 // Gradient rows and tile positions from backdrop.h, drawn with GDI.
 #include "dialog/backdrop_win32.h"
 
-#include "dialog/backdrop.h"
+#include "dialog_model/backdrop.h"
 
 namespace purunimo {
 

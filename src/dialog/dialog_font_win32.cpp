@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "dialog/dialog_font.h"
-#include "dialog/dialog_layout.h"
+#include "dialog_model/dialog_font.h"
+#include "dialog_model/dialog_layout.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/text.h"
 

@@ -8,11 +8,11 @@
 
 #include "dialog/backdrop_win32.h"
 #include "dialog/dialog_font_win32.h"
-#include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/prepare_buttons_win32.h"
-#include "dialog/tab_order.h"
 #include "dialog/zoom_win32.h"
+#include "dialog_model/dialog_placement.h"
+#include "dialog_model/tab_order.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
 #include "resource_ids.h"

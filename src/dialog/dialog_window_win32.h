@@ -12,10 +12,10 @@
 #include <string>
 
 #include "controls/command_window_win32.h"
-#include "dialog/dialog_layout.h"
-#include "dialog/dialog_model.h"
-#include "dialog/dialog_placement.h"
 #include "dialog/picture_box_win32.h"
+#include "dialog_model/dialog_layout.h"
+#include "dialog_model/dialog_model.h"
+#include "dialog_model/dialog_placement.h"
 #include "platform/win32/form.h"
 
 namespace purunimo {

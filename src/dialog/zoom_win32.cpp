@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "dialog/backdrop.h"
 #include "dialog/dialog_platform_win32.h"
+#include "dialog_model/backdrop.h"
 
 namespace purunimo {
 

@@ -6,7 +6,7 @@
 
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_session.h"
+#include "session/saver_session.h"
 
 namespace purunimo {
 

@@ -2,10 +2,10 @@
 // offscreen Mesa through the same drawing code as the hack. No display needed.
 #include <cstdio>
 
-#include "hack/hack_options.h"
 #include "headless/offscreen_frame.h"
 #include "headless/png_file.h"
 #include "headless/replacing_file.h"
+#include "options/hack_options.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;

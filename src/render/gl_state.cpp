@@ -2,7 +2,7 @@
 #include "render/gl_state.h"
 
 #include "render/gl_frame.h"
-#include "render/projection.h"
+#include "session/projection.h"
 #include "settings/setting_facts.h"
 
 namespace purunimo {

@@ -1,8 +1,8 @@
 // Pixel format and WGL context creation for the saver window.
 #include "saver/gl_context_win32.h"
 
+#include "platform/win32/gl/system_gl.h"
 #include "platform/win32/system_calls_win32.h"
-#include "platform/win32/system_gl.h"
 #include "platform/win32/text.h"
 
 namespace purunimo {

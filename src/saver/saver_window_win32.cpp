@@ -6,8 +6,8 @@
 #include "platform/win32/system_calls_win32.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/monitor_layout.h"
 #include "saver/float_traps_win32.h"
+#include "session/monitor_layout.h"
 #include "settings/setting_facts.h"
 
 namespace purunimo {

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "platform/win32/form.h"
-#include "render/saver_session.h"
 #include "saver/gl_context_win32.h"
+#include "session/saver_session.h"
 
 namespace purunimo {
 

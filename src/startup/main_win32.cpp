@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "dialog/dialog_layout.h"
+#include "dialog_model/dialog_layout.h"
+#include "platform/win32/profile_win32.h"
 #include "platform/win32/system_calls_win32.h"
 #include "platform/win32/text.h"
 #include "saver/saver_window_win32.h"
-#include "settings/profile_win32.h"
 #include "settings/settings.h"
+#include "start_mode/start_mode.h"
 #include "startup/preview_window_win32.h"
 #include "startup/settings_dialog_win32.h"
-#include "startup/start_mode.h"
 
 namespace purunimo {
 namespace {

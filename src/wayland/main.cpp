@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "wayland/egl_context.h"
 #include "wayland/end_signals.h"
 #include "wayland/wayland_display.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "render/frame_pacer.h"
+#include "session/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/gl_text_panel.h"

@@ -2,7 +2,7 @@
 // frame computed and sent to every surface, paced by frame callbacks and --delay.
 #pragma once
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "wayland/egl_context.h"
 #include "wayland/wayland_display.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "render/gl_frame.h"
-#include "render/projection.h"
-#include "render/saver_session.h"
+#include "session/projection.h"
+#include "session/saver_session.h"
 #include "settings/settings.h"
 
 namespace purunimo {

@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "common/whole_number.h"
-#include "dialog/dialog_model.h"
-#include "hack/option_table.h"
-#include "render/frame_drawer.h"
-#include "render/saver_session.h"
+#include "dialog_model/dialog_model.h"
+#include "options/option_table.h"
+#include "session/frame_drawer.h"
+#include "session/saver_session.h"
 #include "settings/setting_facts.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"

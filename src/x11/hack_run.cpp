@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "render/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_session.h"
+#include "session/frame_pacer.h"
+#include "session/saver_session.h"
 #include "x11/end_signals.h"
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "x11/x_target.h"
 
 namespace purunimo {

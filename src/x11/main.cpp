@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "x11/end_signals.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "render/monitor_choice.h"
 #include "settings/setting_facts.h"
+#include "x11/monitor_choice.h"
 
 namespace purunimo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 #include "x11/x_target.h"
 
 namespace purunimo {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hack/hack_options.h"
-#include "render/projection.h"
+#include "options/hack_options.h"
+#include "session/projection.h"
 
 namespace purunimo {
 

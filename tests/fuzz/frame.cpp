@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "render/frame_loop.h"
+#include "session/frame_loop.h"
 #include "surface/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // Fuzz target: the Linux hack's and the renderer's command lines on any arguments (the
 // input after its first byte, split at NUL bytes). A value after --settings becomes a
 // scratch file holding that value's bytes, so the settings reader is reached too.
-#include "hack/hack_options.h"
+#include "options/hack_options.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: the mode decision and the preview handle on any command line (UTF-16
 // units, as Windows hands them over), against the decision table and a plain reference
 // for the handle that works on the digit strings.
-#include "startup/start_mode.h"
+#include "start_mode/start_mode.h"
 
 #include <cstddef>
 #include <cstdint>

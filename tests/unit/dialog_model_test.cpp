@@ -1,10 +1,10 @@
 // The settings dialog's editing state: loading from the settings, the marks, the bars
 // and their labels, and what OK writes.
-#include "dialog/dialog_model.h"
+#include "dialog_model/dialog_model.h"
 
 #include <gtest/gtest.h>
 
-#include "dialog/value_text.h"
+#include "dialog_model/value_text.h"
 #include "settings/profile_backend.h"
 #include "settings/setting_facts.h"
 #include "settings/settings_keys.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "button/face_geometry.h"
 #include "button_canvas.h"
-#include "controls/face_geometry.h"
 #include "controls/face_painter_win32.h"
 
 namespace purunimo {

@@ -11,8 +11,8 @@
 
 #include "button_canvas.h"
 #include "controls/face_painter_win32.h"
-#include "dialog/backdrop.h"
 #include "dialog/dialog_window_win32.h"
+#include "dialog_model/backdrop.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
 #include "settings/setting_facts.h"

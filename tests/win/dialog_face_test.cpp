@@ -10,8 +10,8 @@
 
 #include "button_canvas.h"
 #include "controls/face_painter_win32.h"
-#include "dialog/dialog_font.h"
 #include "dialog/dialog_window_win32.h"
+#include "dialog_model/dialog_font.h"
 #include "platform/win32/text.h"
 #include "settings/setting_facts.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "button_canvas.h"
-#include "dialog/backdrop.h"
-#include "dialog/dialog_placement.h"
 #include "dialog/dialog_platform_win32.h"
 #include "dialog/dialog_window_win32.h"
 #include "dialog/prepare_buttons_win32.h"
+#include "dialog_model/backdrop.h"
+#include "dialog_model/dialog_placement.h"
 #include "platform/win32/text.h"
 #include "settings/setting_facts.h"
 #include "settings/settings_keys.h"

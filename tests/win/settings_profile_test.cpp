@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "../unit/settings_test_support.h"
+#include "platform/win32/profile_win32.h"
 #include "settings/ini_file.h"
-#include "settings/profile_win32.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
+#include "settings_test_support.h"
 
 namespace purunimo {
 namespace {

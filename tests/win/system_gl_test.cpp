@@ -1,6 +1,6 @@
 // The GL entry points bound to the system folder's OpenGL and GLU, and what the saver does
 // when either library or one of its functions is missing.
-#include "platform/win32/system_gl.h"
+#include "platform/win32/gl/system_gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,7 +10,7 @@
 #include <cwctype>
 #include <string>
 
-#include "platform/win32/system_library.h"
+#include "platform/win32/gl/system_library.h"
 #include "saver/saver_window_win32.h"
 #include "saver_recording.h"
 #include "settings/setting_facts.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "common/whole_number.h"
-#include "render/frame_dump.h"
+#include "session/frame_dump.h"
 #include "settings/setting_facts.h"
 #include "settings/settings.h"
 

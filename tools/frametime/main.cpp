@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/saver_session.h"
+#include "session/saver_session.h"
 #include "settings/setting_facts.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include "platform/win32/messages.h"
 #include "platform/win32/system_calls_win32.h"
-#include "render/frame_drawer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
-#include "render/saver_session.h"
 #include "saver/gl_context_win32.h"
+#include "session/frame_drawer.h"
+#include "session/saver_session.h"
 #include "settings/setting_facts.h"
 #include "surface/surface.h"
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/dpi_awareness.h"
+#include "start_mode/dpi_awareness.h"
 
 namespace purunimo {
 

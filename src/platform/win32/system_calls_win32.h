@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32/dpi_awareness.h"
-#include "render/monitor_layout.h"
+#include "common/screen_rect.h"
+#include "start_mode/dpi_awareness.h"
 
 namespace purunimo {
 

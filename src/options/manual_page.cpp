@@ -1,0 +1,150 @@
+// The manual pages of the hack, the renderer and the Wayland program (section 6, man(7)
+// macros), from the option table: the same options, ranges and defaults as the usage, so the two
+// cannot drift.
+#include <string>
+
+#include "common/version.h"
+#include "options/hack_options.h"
+#include "options/option_table.h"
+
+namespace purunimo {
+namespace {
+
+// Text for roff: backslashes and minus signs escaped, no line opening with a control
+// character.
+std::string Roff(std::string_view text) {
+  std::string out;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && (c == '.' || c == '\'')) out += "\\&";
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+    lineStart = c == '\n';
+  }
+  return out;
+}
+
+struct Page {
+  std::string_view name, synopsis, description, extra;
+};
+
+constexpr Page kHackPage = {
+    "purunimo", "metaball screen saver for the X screen saver daemon",
+    "Three soft lumps drift around one another, merge and part again, while the lattice that\n"
+    "holds them slowly turns. Their joint surface is rebuilt in every frame with marching\n"
+    "cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for Windows.\n"
+    ".PP\n"
+    "Under the X screen saver daemon it draws into the daemon's window (\\fB\\-\\-root\\fR);\n"
+    "the daemon's settings app sets its options. Without \\fB\\-\\-root\\fR or\n"
+    "\\fB\\-\\-window\\-id\\fR it opens a window of its own, which Escape, q or the close box\n"
+    "end. With \\fB\\-\\-fullscreen\\fR it covers every monitor for other idle daemons, for\n"
+    "example\n"
+    ".PP\n"
+    ".RS\n"
+    ".nf\n"
+    "xautolock \\-time 10 \\-locker \\(aq/usr/libexec/xscreensaver/purunimo "
+    "\\-\\-fullscreen\\(aq\n"
+    ".fi\n"
+    ".RE\n"
+    ".PP\n"
+    "and any key or mouse button ends it, as the Windows saver ends.\n",
+    ".SH ENVIRONMENT\n"
+    ".TP\n"
+    ".B DISPLAY\n"
+    "the X display, unless \\fB\\-\\-display\\fR names one.\n"
+    ".TP\n"
+    ".B XSCREENSAVER_WINDOW\n"
+    "the window that \\fB\\-\\-root\\fR draws into, set by the daemon.\n"
+    ".SH EXIT STATUS\n"
+    "0 when a key, a mouse button (full screen), the window's end or a signal (SIGTERM,\n"
+    "SIGINT, SIGHUP) ended it; 1 when the display, the window or OpenGL is missing; 2 for a\n"
+    "bad command line, which one line on the standard error names.\n"
+    ".SH SEE ALSO\n"
+    ".BR xscreensaver (1),\n"
+    ".BR xscreensaver\\-settings (1),\n"
+    ".BR purunimo\\-render (6)\n"};
+
+constexpr Page kRenderPage = {
+    "purunimo-render", "draw frames of the Purunimo screen saver into PNG files",
+    "Writes one frame of the Purunimo screen saver, or an animation of several, as a PNG file,\n"
+    "drawn with offscreen Mesa through the same drawing code as\n"
+    ".BR purunimo (6);\n"
+    "no display is needed. Each frame of an animation is one \\fB\\-\\-speed\\fR step after\n"
+    "the one before, as the saver's frame loop steps its time.\n",
+    ".SH EXIT STATUS\n"
+    "0 when the file is written; 1 when it cannot be; 2 for a bad command line.\n"
+    ".SH SEE ALSO\n"
+    ".BR purunimo (6)\n"};
+
+constexpr Page kWaylandPage = {
+    "purunimo-wayland", "metaball screen saver for Wayland compositors",
+    "Three soft lumps drift around one another, merge and part again, while the lattice that\n"
+    "holds them slowly turns: the same frames as\n"
+    ".BR purunimo (6)\n"
+    "and the Purunimo screen saver for Windows, on every output of a Wayland compositor, each\n"
+    "in its own proportions and at its own pixels (its buffer scale). Any key or pointer\n"
+    "button ends it; moving the pointer does not. An output added while it runs gets the\n"
+    "picture too.\n"
+    ".PP\n"
+    "It covers each output with an overlay of the compositor's layer shell (sway and the other\n"
+    "wlroots compositors, KDE's); where there is none (GNOME's) it opens a fullscreen window\n"
+    "on each output instead and says so in one line on the standard error.\n"
+    ".PP\n"
+    "An idle manager starts it, for example swayidle in sway's configuration:\n"
+    ".PP\n"
+    ".RS\n"
+    ".nf\n"
+    "exec swayidle timeout 300 \\(aqpurunimo\\-wayland & echo $! "
+    ">$XDG_RUNTIME_DIR/purunimo.pid\\(aq \\e\n"
+    "  resume \\(aqkill $(cat $XDG_RUNTIME_DIR/purunimo.pid)\\(aq\n"
+    ".fi\n"
+    ".RE\n"
+    ".PP\n"
+    "(without \\fB\\-w\\fR, so that swayidle does not wait for it and can run the resume\n"
+    "command, which comes with any input, pointer motion too).\n",
+    ".SH ENVIRONMENT\n"
+    ".TP\n"
+    ".B WAYLAND_DISPLAY\n"
+    "the compositor's socket (default wayland\\-0).\n"
+    ".SH EXIT STATUS\n"
+    "0 when a key, a pointer button, a closed window or a signal (SIGTERM, SIGINT, SIGHUP)\n"
+    "ended it; 1 when there is no compositor, neither a layer shell nor xdg\\-shell, or no\n"
+    "OpenGL; 2 for a bad command line, which one line on the standard error names.\n"
+    ".SH SEE ALSO\n"
+    ".BR swayidle (1),\n"
+    ".BR purunimo (6),\n"
+    ".BR purunimo\\-render (6)\n"};
+
+}  // namespace
+
+std::string ManualPage(unsigned program) {
+  const Page& page = program == kRenderProgram    ? kRenderPage
+                     : program == kWaylandProgram ? kWaylandPage
+                                                  : kHackPage;
+  std::string upper(page.name);
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  std::string text = ".TH " + Roff(upper) +
+                     " 6 \"\" \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
+                     ".SH NAME\n" + Roff(page.name) + " \\- " + Roff(page.synopsis) + "\n" +
+                     ".SH SYNOPSIS\n.B " + Roff(page.name) + "\n[\\fIoptions\\fR]\n" +
+                     ".SH DESCRIPTION\n" + std::string(page.description) + ".SH OPTIONS\n" +
+                     "Each option may be written with one dash or two.\n";
+  for (const OptionGroup& group : OptionGroups()) {
+    if (!(group.programs & program)) continue;
+    text += ".SS " + Roff(group.title) + "\n";
+    for (const OptionEntry& entry : group.entries) {
+      if (!TakenBy(group, entry, program)) continue;
+      text += ".TP\n.B \\-\\-" + Roff(entry.name);
+      if (!entry.valueName.empty()) text += " \\fI" + Roff(entry.valueName) + "\\fR";
+      text += "\n" + Roff(OptionSummary(entry)) + "\n";
+    }
+  }
+  return text + std::string(page.extra);
+}
+
+}  // namespace purunimo

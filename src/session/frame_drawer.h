@@ -1,0 +1,106 @@
+// One frame of the saver picture, written once against a small GL-like interface so the
+// same sequence drives OpenGL in the program and a recorder in the tests.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+
+#include "session/frame_ahead.h"
+#include "session/projection.h"
+#include "surface/surface.h"
+
+namespace purunimo {
+
+// What a frame needs from its graphics layer. The layer is the vertex sink too.
+template <class G>
+concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
+  gl.Clear();  // colour and depth buffers
+  gl.LoadIdentity();
+  gl.Translate(f, f, f);
+  gl.Rotate(f, f, f, f);
+  gl.BeginTriangles();
+  gl.End();
+  gl.Flush();                                          // let the renderer start on the batch
+  { gl.MessagePoint() } -> std::convertible_to<bool>;  // false: the saver is over, stop here
+  gl.Swap();
+};
+
+// The frame being drawn and the one after it, which is prepared ahead.
+struct FrameTimes {
+  int32_t now = 0;
+  int32_t next = 0;
+};
+
+// The eye 2.5 units in front of the lattice, turned with the animation time.
+template <FrameGl G>
+void SetViewTransform(G& gl, int32_t T) {
+  gl.LoadIdentity();
+  gl.Translate(0.0f, 0.0f, -2.5f);
+  const ViewRotation view = ViewAngles(T);
+  gl.Rotate(view.aboutY, 0.0f, 1.0f, 0.0f);
+  gl.Rotate(view.aboutX, 1.0f, 0.0f, 0.0f);
+}
+
+// Draws the frame for animation time T (glDraw). Returns false when the message point
+// ended the saver: then nothing more is drawn and the buffers are not swapped.
+template <FrameGl G>
+bool DrawFrame(G& gl, Surface& surface, int32_t T) {
+  gl.Clear();
+  SetViewTransform(gl, T);
+  surface.ComputeFrame(T);
+  gl.BeginTriangles();
+  surface.PolygonisingPass(gl);
+  gl.End();
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  gl.Swap();
+  return true;
+}
+
+// The same frame from the stream prepared ahead (worked out here when it holds another
+// time); the following frame is prepared after the message point, before the swap waits
+// for the renderer.
+template <FrameGl G>
+bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
+  gl.Clear();
+  SetViewTransform(gl, times.now);
+  if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
+  gl.BeginTriangles();
+  ahead.Send(gl);
+  gl.End();
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  ahead.Prepare(surface, times.next);
+  gl.Swap();
+  return true;
+}
+
+// The same frame in each viewport of a window that spans several monitors: computed once,
+// the buffers cleared once, then per viewport its projection (that monitor's own aspect),
+// the view and the batch with the same stream; one swap for all. With a single viewport
+// this is the frame above, whose projection is set outside the frame, when the window is
+// activated. The viewports are read only before the message point, so that a change of the
+// display layout handled there may replace them.
+template <class G>
+requires FrameGl<G> && ProjectionGl<G>
+bool DrawFrame(G& gl, Surface& surface, FrameTimes times, std::span<const Viewport> viewports,
+               FrameAhead& ahead) {
+  if (viewports.size() <= 1) return DrawFrame(gl, surface, times, ahead);
+  gl.Clear();
+  if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
+  for (const Viewport& viewport : viewports) {
+    SetProjection(gl, viewport);
+    SetViewTransform(gl, times.now);
+    gl.BeginTriangles();
+    ahead.Send(gl);
+    gl.End();
+  }
+  gl.Flush();
+  if (!gl.MessagePoint()) return false;
+  ahead.Prepare(surface, times.next);
+  gl.Swap();
+  return true;
+}
+
+}  // namespace purunimo
