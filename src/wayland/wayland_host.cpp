@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "session/frame_pacer.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/gl_text_panel.h"
+#include "session/frame_pacer.h"
 #include "wayland/end_signals.h"
 #include "wayland/wayland_session.h"
 
