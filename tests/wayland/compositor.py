@@ -2,13 +2,13 @@
 # which sway refuses), its outputs set by the case, the programs the case starts (each with
 # its log, killed if still running at the end), screenshots with grim, keys with wtype and
 # a pointer of our own. Everything it starts, it stops, by pid.
+import json
 import os
 import pwd
 import shutil
 import signal
 import subprocess
 import tempfile
-import time
 
 from harness import Failure, _die_with_parent, check, wait_for  # noqa: F401
 from session import Program  # the x11 tests' program with its log
@@ -174,7 +174,6 @@ class Sway:
                  READY_BOUND, interval=0.05)
 
     def outputs_as_configured(self):
-        import json
         result = self.run(["swaymsg", "-r", "-t", "get_outputs"])
         if result.returncode != 0:
             return False
