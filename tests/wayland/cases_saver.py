@@ -1,7 +1,8 @@
 # The saver on two outputs (16:9 at scale 1, 4:3 at scale 2): each shows the tone to its
 # corners and the lit lumps at its real pixels and in its own proportions; pointer motion
 # neither ends it nor shows a cursor; a key, a pointer button or a termination signal ends
-# it with status 0. And wireframe lines one real pixel wide on the scale-2 output.
+# it with status 0. A pointer the seat gains later is bound; wireframe lines are one real
+# pixel wide on the scale-2 output; --fps shows its figures in the first output's corner.
 import signal
 import time
 
@@ -20,7 +21,7 @@ def pictures_on_every_output(session, tone, names=NAMES):
         for picture in pictures:
             if any(c != TONES[tone] for c in picture.corners()):
                 return None
-            count, box, _ = picture.lit(TONES[tone])
+            count, _, _ = picture.lit(TONES[tone])
             if count < 0.005 * picture.width * picture.height / 4:
                 return None
         return pictures
