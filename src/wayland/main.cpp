@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const WaylandGlobals& globals = display->Globals();
-  if (!globals.compositor || (!globals.layerShell && !globals.wmBase)) {
+  if (!globals.compositor) {
+    std::fputs("purunimo-wayland: the compositor offers no wl_compositor\n", stderr);
+    return 1;
+  }
+  if (!globals.layerShell && !globals.wmBase) {
     std::fputs("purunimo-wayland: the compositor offers neither a layer shell nor xdg-shell\n",
                stderr);
     return 1;
