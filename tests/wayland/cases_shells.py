@@ -1,9 +1,9 @@
 # Without a layer shell (hidden from the program, as GNOME's compositor has none): a
 # fullscreen xdg-shell window on each output, with one line saying so, ended by a key.
-# Without any shell: one line and status 1.
+# Without any shell, or without the compositor global: one line and status 1.
 from cases_saver import END_BOUND, pictures_on_every_output
 from compositor import check
-from registry import case
+from registry import case, cases
 
 
 def hiding(session, interfaces):
@@ -21,10 +21,19 @@ def fallback(session):
           f"status {status}: {saver.output()!r}")
 
 
-@case("shells.without_any_shell_one_line_and_status_1")
-def no_shell(session):
-    saver = session.saver(env=hiding(session, ["zwlr_layer_shell_v1", "xdg_wm_base"]))
+MISSING = {
+    "any_shell": (["zwlr_layer_shell_v1", "xdg_wm_base"], "neither a layer shell nor xdg-shell"),
+    "wl_compositor": (["wl_compositor"], "no wl_compositor"),
+}
+
+
+def missing(session, row):
+    hidden, message = row
+    saver = session.saver(env=hiding(session, hidden))
     status = saver.wait_end(END_BOUND)
     lines = saver.output().splitlines()
-    check(status == 1 and len(lines) == 1 and "neither a layer shell nor xdg-shell" in lines[0],
+    check(status == 1 and len(lines) == 1 and message in lines[0],
           f"status {status}: {saver.output()!r}")
+
+
+cases("shells.one_line_and_status_1_without", MISSING, missing)
