@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "session/frame_ahead.h"
+#include "session/session_setup.h"
 #include "settings/setting_facts.h"
 #include "surface/surface.h"
 #include "surface/tables.h"
@@ -167,10 +168,9 @@ struct Sizes {
   float radii[3];
 };
 // The settings' default sizes and the largest the dialog allows, as radii.
-constexpr float kDefaultRadii[3] = {purunimo::kDefaultSettings.LumpSize[0] / 100.0f,
-                                    purunimo::kDefaultSettings.LumpSize[1] / 100.0f,
-                                    purunimo::kDefaultSettings.LumpSize[2] / 100.0f};
-constexpr float kLargest = purunimo::kLumpSizeRange.maximum / 100.0f;
+constexpr purunimo::SessionSetup kDefaultSetup = purunimo::SetupFrom(purunimo::kDefaultSettings);
+constexpr const auto& kDefaultRadii = kDefaultSetup.radii;
+constexpr float kLargest = purunimo::LumpRadius(purunimo::kLumpSizeRange.maximum);
 constexpr Sizes SizeSets[] = {
     {"sizes 30,22,25", {kDefaultRadii[0], kDefaultRadii[1], kDefaultRadii[2]}},
     {"sizes 50,50,50", {kLargest, kLargest, kLargest}}};

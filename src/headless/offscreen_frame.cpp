@@ -15,7 +15,7 @@ struct OffscreenFrames::State {
       : width(w),
         height(h),
         buffer(size_t(w) * size_t(h) * 4),
-        session(SaverSession::Loaded(settings)) {}
+        session(SaverSession::Loaded(SetupFrom(settings))) {}
   ~State() {
     if (context) OSMesaDestroyContext(context);
   }
@@ -24,6 +24,17 @@ struct OffscreenFrames::State {
   OSMesaContext context = nullptr;
   SaverSession session;
 };
+
+namespace {
+
+// Nothing ends a picture; the swap waits for the picture to be finished in the buffer.
+struct FinishingHost {
+  void PumpMessages() {}
+  bool MessagePoint() { return true; }
+  void Swap() { glFinish(); }
+};
+
+}  // namespace
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& settings, int width,
                                                          int height, std::string* error,
@@ -39,11 +50,10 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& setting
     return nullptr;
   }
   OSMesaPixelStore(OSMESA_Y_UP, 0);
-  const Settings& converted = state->session.Converted();
-  SetFixedGlState(groundTone.value_or(converted.ColorTone), converted.Wireframe != 0);
-  state->session.Resize(width, height);
-  OpenGlCalls projection;
-  state->session.Project(projection);
+  const SessionSetup& setup = state->session.Setup();
+  SetFixedGlState(groundTone.value_or(setup.tone), setup.wireframe);
+  OpenGlCalls gl;
+  state->session.DrawableResized(gl, width, height);
   return std::unique_ptr<OffscreenFrames>(new OffscreenFrames(std::move(state)));
 }
 
@@ -51,11 +61,23 @@ OffscreenFrames::OffscreenFrames(std::unique_ptr<State> state) : state_(std::mov
 
 OffscreenFrames::~OffscreenFrames() = default;
 
-int32_t OffscreenFrames::NextTime(int32_t T) const { return state_->session.Next(T); }
+void OffscreenFrames::StartAt(int32_t T) { state_->session.StartAt(T); }
 
-RgbImage OffscreenFrames::Render(int32_t T) {
-  OpenGlFrame gl{[] { return true; }, [] { glFinish(); }};
-  state_->session.Draw(gl, T);
+RgbImage OffscreenFrames::Render() {
+  FinishingHost host;
+  OpenGlCalls gl;
+  state_->session.Redraw(host, gl);
+  return Picture();
+}
+
+RgbImage OffscreenFrames::RenderNext() {
+  FinishingHost host;
+  OpenGlCalls gl;
+  state_->session.Frame(host, gl);
+  return Picture();
+}
+
+RgbImage OffscreenFrames::Picture() const {
   RgbImage image{state_->width, state_->height, {}};
   image.pixels.reserve(size_t(image.width) * size_t(image.height) * 3);
   for (size_t i = 0; i < state_->buffer.size(); i += 4) {

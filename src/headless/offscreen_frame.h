@@ -23,15 +23,18 @@ class OffscreenFrames {
                                                  std::optional<int16_t> groundTone = {});
   ~OffscreenFrames();
 
-  // The frame at animation time T.
-  RgbImage Render(int32_t T);
-  // The time of the frame after T, one speed step on, as the saver's loop steps it.
-  int32_t NextTime(int32_t T) const;
+  // The session's clock, as it is for the first picture.
+  void StartAt(int32_t T);
+  // The frame at the clock's time.
+  RgbImage Render();
+  // The clock one speed step on, as the saver's loop steps it, and that frame.
+  RgbImage RenderNext();
 
   struct State;
 
  private:
   explicit OffscreenFrames(std::unique_ptr<State> state);
+  RgbImage Picture() const;
   std::unique_ptr<State> state_;
 };
 

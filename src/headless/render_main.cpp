@@ -20,12 +20,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "purunimo-render: %s\n", error.c_str());
     return 1;
   }
-  // Each frame one speed step after the one before, as the saver's loop steps its time.
-  int32_t T = options.time;
-  const auto frameAt = [&](int) {
-    RgbImage image = frames->Render(T);
-    T = frames->NextTime(T);
-    return image;
+  // The first frame at the given time, each after it one speed step on, as the saver's
+  // loop steps its time.
+  frames->StartAt(options.time);
+  const auto frameAt = [&](int frame) {
+    return frame == 0 ? frames->Render() : frames->RenderNext();
   };
   const bool written = options.frames == 1 ? WritePng(options.out, frameAt(0), &error)
                                            : WriteAnimatedPng(options.out, options.frames, frameAt,

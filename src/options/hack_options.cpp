@@ -88,14 +88,6 @@ std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view
   return value;
 }
 
-const OptionEntry* FindOption(std::string_view name, unsigned program) {
-  const OptionEntry* found = nullptr;
-  ForEachOption(program, [&](const OptionEntry& entry) {
-    if (entry.name == name) found = &entry;
-  });
-  return found;
-}
-
 ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
   HackOptions options;
   for (int a = 1; a < argc; ++a) {

@@ -305,4 +305,12 @@ constexpr OptionGroup kGroups[] = {
 
 std::span<const OptionGroup> OptionGroups() { return kGroups; }
 
+const OptionEntry* FindOption(std::string_view name, unsigned programs) {
+  const OptionEntry* found = nullptr;
+  ForEachOption(programs, [&](const OptionEntry& entry) {
+    if (!found && entry.name == name) found = &entry;
+  });
+  return found;
+}
+
 }  // namespace purunimo

@@ -82,6 +82,9 @@ void ForEachOption(unsigned program, Visit visit) {
   }
 }
 
+// The option of one of programs named name (as spelled without its dashes), or nullptr.
+const OptionEntry* FindOption(std::string_view name, unsigned programs);
+
 // "a whole number from 5 to 40", "0 (red), 1 (green) or 2 (blue)": what a value must be.
 std::string ValueRange(const OptionEntry& entry);
 

@@ -1,5 +1,5 @@
-// The frame's graphics layer bound to OpenGL in immediate mode on the current context. The
-// window system stays outside: the front end hands in its message point and its swap.
+// The frame's graphics layer bound to OpenGL in immediate mode on the current context: GL
+// calls only. The window system stays outside, with the host (session/saver_host.h).
 #pragma once
 
 #include <GL/gl.h>
@@ -27,23 +27,5 @@ struct OpenGlCalls {
     glLoadIdentity();
   }
 };
-
-// messagePoint() is glDraw's message point, false when the saver is over; swap() shows the
-// finished frame.
-template <class Pump, class Swapper>
-class OpenGlFrame : public OpenGlCalls {
- public:
-  OpenGlFrame(Pump messagePoint, Swapper swap) : messagePoint_(messagePoint), swap_(swap) {}
-
-  bool MessagePoint() { return messagePoint_(); }
-  void Swap() { swap_(); }
-
- private:
-  Pump messagePoint_;
-  Swapper swap_;
-};
-
-template <class Pump, class Swapper>
-OpenGlFrame(Pump, Swapper) -> OpenGlFrame<Pump, Swapper>;
 
 }  // namespace purunimo

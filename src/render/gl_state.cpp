@@ -1,8 +1,7 @@
-// Fixed GL state and projection of the saver's picture, for every front end.
+// Fixed GL state of the saver's picture, for every front end.
 #include "render/gl_state.h"
 
 #include "render/gl_frame.h"
-#include "session/projection.h"
 #include "settings/setting_facts.h"
 
 namespace purunimo {
@@ -21,11 +20,6 @@ void SetFixedGlState(int16_t colorTone, bool wireframeOn) {
   const GLenum mode = wireframeOn ? GL_LINE : GL_FILL;
   glPolygonMode(GL_FRONT, mode);
   glPolygonMode(GL_BACK, mode);
-}
-
-void SetViewportAndProjection(int width, int height) {
-  OpenGlCalls gl;
-  SetProjection(gl, {0, 0, width, height});
 }
 
 }  // namespace purunimo

@@ -25,7 +25,7 @@ COLORREF WindowBackground(int16_t tone) {
 }  // namespace
 
 SaverWindow::SaverWindow(const Settings& settings, SaverStart start, SystemCalls& system)
-    : system_(system), session_(settings, start) {}
+    : system_(system), start_(start), session_(SetupFrom(settings)) {}
 
 SaverWindow::~SaverWindow() {
   // Unload before the members go: Form's destructor would be too late for OnUnload.
@@ -50,8 +50,7 @@ bool SaverWindow::Open() {
 void SaverWindow::OnLoad() {
   loading_ = true;
   LayOut();
-  SetBackColor(WindowBackground(session_.Converted().ColorTone));
-  // The session turned the sizes into radii in its own copy when it was made.
+  SetBackColor(WindowBackground(session_.Setup().tone));
   session_.LoadTables();
   dc_ = GetDC(Handle());
   if (!CreateGLContext(dc_, context_, system_)) {
@@ -78,12 +77,11 @@ void SaverWindow::LayOut() {
   const ScreenRect& area = layout.window;
   SetWindowPos(Handle(), nullptr, area.left, area.top, area.Width(), area.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
-  session_.SetViewports(layout.viewports);
+  session_.MonitorsChanged(layout.viewports);
 }
 
 void SaverWindow::InitGL() {
-  const Settings& settings = session_.Converted();
-  SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
+  SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
   session_.PlaceLumps();
 }
 
@@ -100,25 +98,25 @@ void SaverWindow::Activate() {
   RefreshProjection();
   // A repeated activation, while the loop runs or while this one is still on its way into
   // it, only refreshes the projection.
-  if (session_.Loop().Looping() || activating_) return;
+  if (session_.Looping() || activating_) return;
   activating_ = true;
   PumpMessages();
-  if (!ending_ && Handle()) session_.Run(*this);
+  OpenGlCalls gl;
+  if (!ending_ && Handle()) session_.Run(*this, gl);
   activating_ = false;
 }
 
 void SaverWindow::RefreshProjection() {
-  // Over several monitors each frame sets every monitor's projection itself.
-  if (!context_.Alive() || session_.SeveralViewports()) return;
+  if (!context_.Alive()) return;
   RECT client{};
   GetClientRect(Handle(), &client);
-  session_.Resize(client.right - client.left, client.bottom - client.top);
   OpenGlCalls gl;
-  session_.Project(gl);
+  session_.DrawableResized(gl, client.right - client.left, client.bottom - client.top);
 }
 
 void SaverWindow::PumpMessages() {
   if (!ProcessPendingMessages()) EndSaver();  // a quit request ends the saver like a close
+  MaskFloatingPointTraps();
 }
 
 bool SaverWindow::MessagePoint() {
@@ -126,17 +124,13 @@ bool SaverWindow::MessagePoint() {
   return session_.Running() && !ending_;
 }
 
-bool SaverWindow::DrawFrame(int32_t T) {
-  MaskFloatingPointTraps();
-  OpenGlFrame gl{[this] { return MessagePoint(); }, [this] { SwapBuffers(dc_); }};
-  return DrawFrameWith(gl, T);
-}
+void SaverWindow::Swap() { SwapBuffers(dc_); }
 
 void SaverWindow::RestoreSystemState() {
   if (restored_) return;
   restored_ = true;
   session_.Stop();
-  RestoreAfterSaver(system_, session_.Start().announced);
+  RestoreAfterSaver(system_, start_.announced);
 }
 
 void SaverWindow::EndSaver() {

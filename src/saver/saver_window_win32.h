@@ -1,6 +1,7 @@
 // The full-screen saver window Purunimo_S, the Windows host of the saver session: covers
 // every monitor, loads the session and the GL context in the described order, runs the
 // session's frame loop while it is active, and ends the saver on any key or mouse button.
+// It keeps what only Windows knows: whether the start announced a running saver.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,11 @@
 namespace purunimo {
 
 class SystemCalls;
+
+// What the start-up decided, handed in as values: nothing is read again later.
+struct SaverStart {
+  bool announced = false;  // the start told the platform that a saver runs; the end undoes it
+};
 
 inline constexpr wchar_t kSaverClassName[] = L"Purunimo_S";
 inline constexpr char kSaverCaption[] = "Purunimo_Main";
@@ -27,15 +33,17 @@ class SaverWindow : public Form {
   // format; the latter has already ended the saver).
   bool Open();
 
+  // The saver host (session/saver_host.h). PumpMessages handles pending messages and masks
+  // the floating-point traps that a handler may have unmasked, before the field pass runs.
+  void PumpMessages();
   // glDraw's message point: handles pending messages, false when the saver is over.
   bool MessagePoint();
-  // The frame loop's host calls.
-  void PumpMessages();
-  bool DrawFrame(int32_t T);
-  // The frame for T on this graphics layer, laid out over the window's monitors.
-  template <class G>
-  bool DrawFrameWith(G& gl, int32_t T) {
-    return session_.Draw(gl, T);
+  void Swap();
+  // The frame at the session's time through another host and graphics layer, laid out over
+  // the window's monitors, as the loop would draw it.
+  template <SaverHost H, FrameGl G>
+  bool DrawFrameWith(H& host, G& gl) {
+    return session_.Redraw(host, gl);
   }
 
   // Ends the saver in order: undo the announcement (mode "S"), stop the loop, switch the
@@ -43,7 +51,6 @@ class SaverWindow : public Form {
   void EndSaver();
 
   const SaverSession& Session() const { return session_; }
-  const FrameLoop& Loop() const { return session_.Loop(); }
 
  protected:
   void OnLoad() override;
@@ -62,6 +69,7 @@ class SaverWindow : public Form {
   void RestoreSystemState();
 
   SystemCalls& system_;
+  SaverStart start_;
   SaverSession session_;
   GlContext context_;
   HDC dc_ = nullptr;

@@ -16,6 +16,9 @@ namespace purunimo {
 class FrameAhead {
  public:
   bool Holds(int32_t T) const { return ready_ && preparedFor_ == T; }
+  // How many frames have been prepared: the saver prepares each once, for the time after
+  // the one it draws, so that no frame is worked out twice.
+  uint64_t Preparations() const { return preparations_; }
 
   void Prepare(Surface& surface, int32_t T) {
     surface.ComputeFrame(T);
@@ -25,6 +28,7 @@ class FrameAhead {
     count_ = size_t(recorder.out - triangles_.data());
     ready_ = true;
     preparedFor_ = T;
+    ++preparations_;
   }
 
   template <VertexSink S>
@@ -85,6 +89,7 @@ class FrameAhead {
 
   bool ready_ = false;
   int32_t preparedFor_ = 0;
+  uint64_t preparations_ = 0;
   int16_t tone_ = 0;
   std::vector<StoredTriangle> triangles_;  // the first count_ hold this frame's
   size_t count_ = 0;

@@ -1,5 +1,6 @@
 // One frame of the saver picture, written once against a small GL-like interface so the
-// same sequence drives OpenGL in the program and a recorder in the tests.
+// same sequence drives OpenGL in the program and a recorder in the tests; the host gives
+// the frame its message point and its swap.
 #pragma once
 
 #include <concepts>
@@ -8,11 +9,12 @@
 
 #include "session/frame_ahead.h"
 #include "session/projection.h"
+#include "session/saver_host.h"
 #include "surface/surface.h"
 
 namespace purunimo {
 
-// What a frame needs from its graphics layer. The layer is the vertex sink too.
+// What a frame needs from its graphics layer: GL calls only. The layer is the vertex sink too.
 template <class G>
 concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
   gl.Clear();  // colour and depth buffers
@@ -21,9 +23,7 @@ concept FrameGl = VertexSink<G> && requires(G& gl, float f) {
   gl.Rotate(f, f, f, f);
   gl.BeginTriangles();
   gl.End();
-  gl.Flush();                                          // let the renderer start on the batch
-  { gl.MessagePoint() } -> std::convertible_to<bool>;  // false: the saver is over, stop here
-  gl.Swap();
+  gl.Flush();  // let the renderer start on the batch
 };
 
 // The frame being drawn and the one after it, which is prepared ahead.
@@ -44,8 +44,8 @@ void SetViewTransform(G& gl, int32_t T) {
 
 // Draws the frame for animation time T (glDraw). Returns false when the message point
 // ended the saver: then nothing more is drawn and the buffers are not swapped.
-template <FrameGl G>
-bool DrawFrame(G& gl, Surface& surface, int32_t T) {
+template <SaverHost H, FrameGl G>
+bool DrawFrame(H& host, G& gl, Surface& surface, int32_t T) {
   gl.Clear();
   SetViewTransform(gl, T);
   surface.ComputeFrame(T);
@@ -53,16 +53,16 @@ bool DrawFrame(G& gl, Surface& surface, int32_t T) {
   surface.PolygonisingPass(gl);
   gl.End();
   gl.Flush();
-  if (!gl.MessagePoint()) return false;
-  gl.Swap();
+  if (!host.MessagePoint()) return false;
+  host.Swap();
   return true;
 }
 
 // The same frame from the stream prepared ahead (worked out here when it holds another
 // time); the following frame is prepared after the message point, before the swap waits
 // for the renderer.
-template <FrameGl G>
-bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
+template <SaverHost H, FrameGl G>
+bool DrawFrame(H& host, G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
   gl.Clear();
   SetViewTransform(gl, times.now);
   if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
@@ -70,9 +70,9 @@ bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
   ahead.Send(gl);
   gl.End();
   gl.Flush();
-  if (!gl.MessagePoint()) return false;
+  if (!host.MessagePoint()) return false;
   ahead.Prepare(surface, times.next);
-  gl.Swap();
+  host.Swap();
   return true;
 }
 
@@ -82,11 +82,11 @@ bool DrawFrame(G& gl, Surface& surface, FrameTimes times, FrameAhead& ahead) {
 // this is the frame above, whose projection is set outside the frame, when the window is
 // activated. The viewports are read only before the message point, so that a change of the
 // display layout handled there may replace them.
-template <class G>
+template <SaverHost H, class G>
 requires FrameGl<G> && ProjectionGl<G>
-bool DrawFrame(G& gl, Surface& surface, FrameTimes times, std::span<const Viewport> viewports,
-               FrameAhead& ahead) {
-  if (viewports.size() <= 1) return DrawFrame(gl, surface, times, ahead);
+bool DrawFrame(H& host, G& gl, Surface& surface, FrameTimes times,
+               std::span<const Viewport> viewports, FrameAhead& ahead) {
+  if (viewports.size() <= 1) return DrawFrame(host, gl, surface, times, ahead);
   gl.Clear();
   if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
   for (const Viewport& viewport : viewports) {
@@ -97,9 +97,9 @@ bool DrawFrame(G& gl, Surface& surface, FrameTimes times, std::span<const Viewpo
     gl.End();
   }
   gl.Flush();
-  if (!gl.MessagePoint()) return false;
+  if (!host.MessagePoint()) return false;
   ahead.Prepare(surface, times.next);
-  gl.Swap();
+  host.Swap();
   return true;
 }
 

@@ -25,16 +25,20 @@ namespace {
 
 // One frame and no more: a message point that ends the saver keeps the session from
 // preparing a following frame that nobody would dump.
-struct LastFrameDumpGl : FrameDumpGl {
+struct LastFrameHost {
+  void PumpMessages() {}
   bool MessagePoint() { return false; }
+  void Swap() {}
 };
 
 }  // namespace
 
 std::string DumpFrame(const Settings& settings, int32_t T) {
-  SaverSession session = SaverSession::Loaded(settings);
-  LastFrameDumpGl gl;
-  session.Draw(gl, T);
+  SaverSession session = SaverSession::Loaded(SetupFrom(settings));
+  session.StartAt(T);
+  LastFrameHost host;
+  FrameDumpGl gl;
+  session.Redraw(host, gl);
   return gl.Text();
 }
 

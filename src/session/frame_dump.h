@@ -30,8 +30,6 @@ class FrameDumpGl {
   }
   void End();
   void Flush() {}
-  bool MessagePoint() { return true; }
-  void Swap() {}
 
   const std::string& Text() const { return text_; }
 
@@ -43,7 +41,7 @@ class FrameDumpGl {
   long long vertices_ = 0;
 };
 
-// The frame for animation time T as a saver session drawn from these settings (as read:
+// The frame for animation time T as a saver session set up from these settings (as read:
 // LumpSize in hundredths) sends it.
 std::string DumpFrame(const Settings& settings, int32_t T);
 

@@ -15,10 +15,11 @@ inline int32_t AdvanceTime(int32_t timeCounter, int16_t renderSpeed) {
                               static_cast<uint32_t>(static_cast<int32_t>(renderSpeed)));
 }
 
-// Host: PumpMessages() lets the window handle its pending input (it may call Stop());
-// DrawFrame(T) draws one frame and returns false when the saver ended inside it.
+// What the loop calls each turn (the saver session, on behalf of its host): PumpMessages()
+// lets the host handle its pending input (it may call Stop()); DrawFrame(T) draws one frame
+// and returns false when the saver ended inside it.
 template <class H>
-concept FrameLoopHost = requires(H& host, int32_t t) {
+concept FrameLoopTurns = requires(H& host, int32_t t) {
   host.PumpMessages();
   { host.DrawFrame(t) } -> std::convertible_to<bool>;
 };
@@ -27,7 +28,7 @@ class FrameLoop {
  public:
   // MainLoop: runs frames until Stop(). A call while the loop already runs (a second
   // activation) returns at once, so loops never nest.
-  template <FrameLoopHost H>
+  template <FrameLoopTurns H>
   void Run(H& host, int16_t renderSpeed) {
     if (looping_) return;
     looping_ = true;

@@ -1,15 +1,13 @@
-// The saver's load steps that shape the surface: radii, tables, lumps, lattice.
+// The saver's load steps that shape the surface: tables, lumps, lattice.
 #include "session/saver_session.h"
 
 namespace purunimo {
 
-SaverSession::SaverSession(const Settings& settings, SaverStart start)
-    : settings_(settings), start_(start), surface_(Surface::Create()) {
-  for (float& size : settings_.LumpSize) size = size / 100.0f;
-}
+SaverSession::SaverSession(const SessionSetup& setup)
+    : setup_(setup), surface_(Surface::Create()) {}
 
-SaverSession SaverSession::Loaded(const Settings& settings, SaverStart start) {
-  SaverSession session(settings, start);
+SaverSession SaverSession::Loaded(const SessionSetup& setup) {
+  SaverSession session(setup);
   session.Load();
   return session;
 }
@@ -17,8 +15,7 @@ SaverSession SaverSession::Loaded(const Settings& settings, SaverStart start) {
 void SaverSession::LoadTables() { surface_->LoadTables(); }
 
 void SaverSession::PlaceLumps() {
-  surface_->SetUp(settings_.LumpSize[0], settings_.LumpSize[1], settings_.LumpSize[2],
-                  settings_.ColorTone, settings_.GridSize);
+  surface_->SetUp(setup_.radii[0], setup_.radii[1], setup_.radii[2], setup_.tone, setup_.grid);
   surface_->InitGrid();
 }
 

@@ -1,7 +1,7 @@
-// One run of the saver, portable and the same for every front end: its own copy of the
-// settings in the surface's units, the surface, the frame loop with the one time step, the
-// frame prepared ahead and the viewports. A front end only hosts it: it pumps its messages,
-// answers the message point, swaps and ends; no window system is known in here.
+// One run of the saver, portable and the same for every front end: its set-up, the surface,
+// its clock with the one time step, the frame loop, the frame prepared ahead and the
+// viewports. A front end only hosts it (saver_host.h): it tells it the drawable's size and
+// the monitors, pumps its messages, answers the message point and swaps.
 #pragma once
 
 #include <cstdint>
@@ -13,26 +13,20 @@
 #include "session/frame_drawer.h"
 #include "session/frame_loop.h"
 #include "session/projection.h"
-#include "settings/settings.h"
+#include "session/saver_host.h"
+#include "session/session_setup.h"
 #include "surface/surface.h"
 
 namespace purunimo {
 
-// What the start-up decided, handed in as values: nothing is read again later.
-struct SaverStart {
-  bool announced = false;  // the start told the platform that a saver runs; the end undoes it
-};
-
 class SaverSession {
  public:
-  // settings as read (LumpSize in hundredths): the session keeps its own copy with the
-  // sizes turned into radii in single precision; the record passed in is never changed.
   // The surface's storage is taken here (it may throw); the load steps come next.
-  explicit SaverSession(const Settings& settings, SaverStart start = {});
+  explicit SaverSession(const SessionSetup& setup);
 
   // A session with every load step done, ready to draw: what a host without load steps of
   // its own (the Linux hack, the renderer, a browser page, the tools) starts from.
-  static SaverSession Loaded(const Settings& settings, SaverStart start = {});
+  static SaverSession Loaded(const SessionSetup& setup);
 
   // The load steps in the saver window's order, for a host that interleaves its own
   // (the Windows saver creates its GL context between the two).
@@ -44,63 +38,83 @@ class SaverSession {
     PlaceLumps();
   }
 
-  // The session's copy: LumpSize holds radii.
-  const Settings& Converted() const { return settings_; }
-  SaverStart Start() const { return start_; }
+  const SessionSetup& Setup() const { return setup_; }
 
-  // One viewport over a whole drawable of this size (the projection follows with Project).
-  void Resize(int width, int height) { viewports_.assign(1, Viewport{0, 0, width, height}); }
-  // One viewport per monitor, in the drawable's coordinates.
-  void SetViewports(std::span<const Viewport> viewports) {
-    viewports_.assign(viewports.begin(), viewports.end());
+  // The monitors the drawable covers, one viewport each in its coordinates. Over several,
+  // each frame sets every monitor's projection itself; one (or none) is the drawable.
+  void MonitorsChanged(std::span<const Viewport> monitors) {
+    several_ = monitors.size() > 1;
+    if (several_) {
+      viewports_.assign(monitors.begin(), monitors.end());
+    } else {
+      viewports_.clear();  // until the drawable's size is told
+    }
   }
-  std::span<const Viewport> Viewports() const { return viewports_; }
-  bool SeveralViewports() const { return viewports_.size() > 1; }
-
-  // A single viewport's projection, set outside the frames (on activation, after a resize).
-  // Over several viewports each frame sets them itself, so nothing happens here.
+  // The drawable's size, known or changed. With one monitor it is the viewport, whose
+  // projection is set here, outside the frames.
   template <ProjectionGl G>
-  void Project(G& gl) const {
-    if (viewports_.size() == 1) SetProjection(gl, viewports_.front());
+  void DrawableResized(G& gl, int width, int height) {
+    if (several_) return;
+    viewports_.assign(1, Viewport{0, 0, width, height});
+    SetProjection(gl, viewports_.front());
   }
 
-  // The frame loop (MainLoop) for a host that pumps its messages between frames; it
-  // returns once Stop() has been called. A call while it runs returns at once.
-  template <FrameLoopHost H>
-  void Run(H& host) {
-    loop_.Run(host, settings_.RenderSpeed);
+  // The clock: the animation time of the frame shown last (0 before the first), which every
+  // frame steps on by the set-up's speed before it is drawn.
+  void StartAt(int32_t T) { loop_.TimeCounter = T; }
+  int32_t Time() const { return loop_.TimeCounter; }
+
+  // The frame loop (MainLoop) for a host with a loop of its own: frames until Stop(), the
+  // host's messages pumped before each. A call while it runs returns at once.
+  template <SaverHost H, FrameGl G>
+  void Run(H& host, G& gl) {
+    struct Turn {
+      SaverSession& session;
+      H& host;
+      G& gl;
+      void PumpMessages() { host.PumpMessages(); }
+      bool DrawFrame(int32_t) { return session.Draw(host, gl); }
+    } turn{*this, host, gl};
+    loop_.Run(turn, setup_.speed);
   }
+  // One step of the clock and its frame, for a host driven once per frame (a browser's
+  // animation callback, the renderer, the tools); false when the message point ended it.
+  template <SaverHost H, FrameGl G>
+  bool Frame(H& host, G& gl) {
+    loop_.Step(setup_.speed);
+    return Draw(host, gl);
+  }
+  // The frame at the clock's time again, not stepped: a still picture, or the first frame
+  // of a host that starts at a given time.
+  template <SaverHost H, FrameGl G>
+  bool Redraw(H& host, G& gl) {
+    return Draw(host, gl);
+  }
+
   void Stop() { loop_.Stop(); }
   bool Running() const { return loop_.Running; }
-  const FrameLoop& Loop() const { return loop_; }
-  int32_t Next(int32_t T) const { return AdvanceTime(T, settings_.RenderSpeed); }
+  bool Looping() const { return loop_.Looping(); }
+  const FrameAhead& Ahead() const { return ahead_; }
 
-  // The frame for animation time T over the viewports, with the next one prepared while the
-  // renderer draws; false when the message point ended the saver. A layer that cannot set
-  // a projection draws the single-viewport frame.
-  template <FrameGl G>
-  bool Draw(G& gl, int32_t T) {
-    const FrameTimes times{T, Next(T)};
+ private:
+  // The frame for the clock's time over the viewports, with the next one prepared while
+  // the renderer draws. A layer that cannot set a projection draws the single-viewport frame.
+  template <SaverHost H, FrameGl G>
+  bool Draw(H& host, G& gl) {
+    const int32_t T = loop_.TimeCounter;
+    const FrameTimes times{T, AdvanceTime(T, setup_.speed)};
     if constexpr (ProjectionGl<G>) {
-      return DrawFrame(gl, *surface_, times, viewports_, ahead_);
+      return DrawFrame(host, gl, *surface_, times, viewports_, ahead_);
     } else {
-      return DrawFrame(gl, *surface_, times, ahead_);
+      return DrawFrame(host, gl, *surface_, times, ahead_);
     }
   }
 
-  // One step of the time and its frame, for a host that is called once per frame (a
-  // browser's animation callback) instead of running the loop.
-  template <FrameGl G>
-  bool Step(G& gl) {
-    return Draw(gl, loop_.Step(settings_.RenderSpeed));
-  }
-
- private:
-  Settings settings_;
-  SaverStart start_;
+  SessionSetup setup_;
   std::unique_ptr<Surface> surface_;
   FrameLoop loop_;
   FrameAhead ahead_;
+  bool several_ = false;
   std::vector<Viewport> viewports_;
 };
 

@@ -200,14 +200,11 @@ std::string IniFileBackend::Get(std::string_view section, std::string_view key,
   return std::move(GetAll(section, std::span(&key, 1), file).front());
 }
 
-std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
-                                                std::span<const std::string_view> keys,
-                                                const fs::path& file) {
+std::vector<std::string> IniValuesFromBytes(std::string bytes, std::string_view section,
+                                            std::span<const std::string_view> keys) {
   std::vector<std::string> values(keys.size());
   try {
-    std::optional<std::string> raw = ReadAll(file);
-    if (!raw) return values;
-    const FileText text = Decode(std::move(*raw));
+    const FileText text = Decode(std::move(bytes));
     std::vector<std::optional<std::string>> found = IniLookupAll(text.bytes, section, keys);
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (found[i]) values[i] = std::move(*found[i]);
@@ -216,6 +213,18 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
     std::fill(values.begin(), values.end(), std::string());
   }
   return values;
+}
+
+std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
+                                                std::span<const std::string_view> keys,
+                                                const fs::path& file) {
+  std::optional<std::string> raw;
+  try {
+    raw = ReadAll(file);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!raw) return std::vector<std::string>(keys.size());
+  return IniValuesFromBytes(std::move(*raw), section, keys);
 }
 
 bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,

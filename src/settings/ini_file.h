@@ -21,14 +21,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/profile_backend.h"
 
 namespace purunimo {
 
 inline constexpr std::uintmax_t kMaxIniFileBytes = 256u << 20;
+
+// The values of keys in section of a file holding these bytes, as GetAll reads them from
+// the file (its encoding as above; a missing key or section gives an empty value).
+std::vector<std::string> IniValuesFromBytes(std::string bytes, std::string_view section,
+                                            std::span<const std::string_view> keys);
 
 // file's temporary name while a save is under way: file + ".tmp".
 std::filesystem::path IniTemporaryFile(const std::filesystem::path& file);

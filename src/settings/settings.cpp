@@ -2,6 +2,7 @@
 // current profile backend.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -91,6 +92,26 @@ void LoadField(const std::string& text, T fallback, T& field,
   }
 }
 
+// The seven keys in the record's order; the names need no cutting (short, no NUL).
+constexpr std::string_view kSettingKeys[7] = {
+    settings_keys::kColorTone,   settings_keys::kGridSize,    settings_keys::kWireframe,
+    settings_keys::kRenderSpeed, settings_keys::kLumpSize[0], settings_keys::kLumpSize[1],
+    settings_keys::kLumpSize[2]};
+
+// The record from the keys' texts as the profile gave them.
+void LoadFields(Settings& settings, std::vector<std::string> texts) {
+  texts.resize(std::size(kSettingKeys));
+  for (std::string& text : texts) text = AsReturned(text);
+  constexpr const Settings& d = kDefaultSettings;
+  LoadField<int16_t>(texts[0], d.ColorTone, settings.ColorTone, ParseSettingInt16);
+  LoadField<int16_t>(texts[1], d.GridSize, settings.GridSize, ParseSettingInt16);
+  LoadField<int16_t>(texts[2], d.Wireframe, settings.Wireframe, ParseSettingInt16);
+  LoadField<int16_t>(texts[3], d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
+  for (int i = 0; i < 3; ++i) {
+    LoadField<float>(texts[4 + i], d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
+  }
+}
+
 }  // namespace
 
 ProfileBackend& CurrentProfileBackend() {
@@ -116,22 +137,19 @@ fs::path SettingsPath() { return SettingsFile(ProgramFolder()); }
 void LoadSettings() { LoadSettings(TheSettings(), SettingsPath()); }
 
 void LoadSettings(Settings& settings, const fs::path& file) {
-  namespace k = settings_keys;
-  // The table's order; the names need no cutting (short, no NUL).
-  constexpr std::string_view kKeys[7] = {k::kColorTone,   k::kGridSize,    k::kWireframe,
-                                         k::kRenderSpeed, k::kLumpSize[0], k::kLumpSize[1],
-                                         k::kLumpSize[2]};
-  std::vector<std::string> texts = CurrentProfileBackend().GetAll(k::kSection, kKeys, file);
-  texts.resize(std::size(kKeys));
-  for (std::string& text : texts) text = AsReturned(text);
-  constexpr const Settings& d = kDefaultSettings;
-  LoadField<int16_t>(texts[0], d.ColorTone, settings.ColorTone, ParseSettingInt16);
-  LoadField<int16_t>(texts[1], d.GridSize, settings.GridSize, ParseSettingInt16);
-  LoadField<int16_t>(texts[2], d.Wireframe, settings.Wireframe, ParseSettingInt16);
-  LoadField<int16_t>(texts[3], d.RenderSpeed, settings.RenderSpeed, ParseSettingInt16);
-  for (int i = 0; i < 3; ++i) {
-    LoadField<float>(texts[4 + i], d.LumpSize[i], settings.LumpSize[i], ParseSettingFloat);
-  }
+  LoadFields(settings, CurrentProfileBackend().GetAll(settings_keys::kSection, kSettingKeys, file));
+}
+
+std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_view bytes) {
+  if (bytes.size() > kMaxSettingsBytes) return SettingsBytesError::kTooLarge;
+  std::vector<std::string> texts =
+      IniValuesFromBytes(std::string(bytes), settings_keys::kSection, kSettingKeys);
+  const bool any = std::any_of(texts.begin(), texts.end(),
+                               [](const std::string& text) { return !AsReturned(text).empty(); });
+  if (!any) return SettingsBytesError::kNoSettings;
+  Settings settings;
+  LoadFields(settings, std::move(texts));
+  return settings;
 }
 
 std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file) {

@@ -2,16 +2,18 @@
 // profile-string access that reads and writes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace purunimo {
 
 // Zero until LoadSettings fills it. LumpSize is in hundredths of a model unit; the saver
-// session keeps the radii (divided by 100) in a copy of its own.
+// session's set-up holds them as radii (divided by 100).
 struct Settings {
   int16_t ColorTone = 0;    // 0 red, 1 green, 2 blue
   int16_t GridSize = 0;     // cells per lattice axis
@@ -45,6 +47,14 @@ std::filesystem::path SettingsPath();
 // settings_number.h) or whose whole part lies outside int16_t leaves the field as it was.
 void LoadSettings();
 void LoadSettings(Settings& settings, const std::filesystem::path& file);
+
+// A settings file given as its bytes (a page's chosen file), read as LoadSettings reads the
+// file into a record that starts at zero, as the saver's does. Refused when it is larger
+// than kMaxSettingsBytes (far above the couple of hundred bytes such a file holds) or holds
+// none of the seven keys with a value.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+enum class SettingsBytesError { kTooLarge, kNoSettings };
+std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_view bytes);
 
 // Section, key and value are Shift-JIS bytes (settings_keys.h has the names).
 // Both cut section and key at a NUL and to 128 characters, so a read finds what a

@@ -34,8 +34,6 @@ struct WaylandGl : OpenGlCalls {
   void Clear();
   void Viewport(int x, int y, int width, int height);
   void Vertex(float x, float y, float z);
-  bool MessagePoint();
-  void Swap();
 };
 
 class WaylandHost {
@@ -45,7 +43,8 @@ class WaylandHost {
         egl_(egl),
         options_(options),
         session_(options.settings),
-        pacer_(std::chrono::microseconds(options.delayMicroseconds)) {}
+        pacer_(std::chrono::microseconds(options.delayMicroseconds)),
+        gl_(*this) {}
   // The surfaces are the host's and go before the EGL context they draw with.
   ~WaylandHost() {
     for (auto& output : display_.Outputs()) output->surface.reset();
@@ -55,7 +54,7 @@ class WaylandHost {
 
   int Run() {
     start_ = Clock::now();
-    session_.Run(*this);
+    session_.Run(*this, gl_);
     if (options_.fps) {
       const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
       std::fprintf(stderr,
@@ -88,6 +87,8 @@ class WaylandHost {
       }
       display_.Dispatch(std::min(wait, kLongestWait));
     }
+    // A single surface keeps its projection from outside the frames.
+    if (strip_.size() == 1) strip_[0]->MakeCurrent();
     pacer_.Started(Clock::now());
   }
 
@@ -105,12 +106,6 @@ class WaylandHost {
     vertices_ = 0;
     if (options_.fps && !strip_.empty()) DrawFigures();
     for (OutputSurface* surface : strip_) surface->Swap();
-  }
-
-  WaylandGl Gl() {
-    // A single surface keeps its projection from outside the frames.
-    if (strip_.size() == 1) strip_[0]->MakeCurrent();
-    return WaylandGl(*this);
   }
 
   // The drawing layer's calls that depend on the surfaces.
@@ -171,12 +166,12 @@ class WaylandHost {
     strip_ = std::move(strip);
     viewports_ = std::move(viewports);
     if (strip_.empty()) return;
-    if (!fixedStateSet_ && strip_[0]->MakeCurrent()) {
-      SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
+    if (!strip_[0]->MakeCurrent()) return;
+    if (!fixedStateSet_) {
+      SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
       fixedStateSet_ = true;
     }
-    WaylandGl gl = Gl();
-    session_.SurfacesChanged(viewports_, gl);
+    session_.SurfacesChanged(viewports_, gl_);
   }
 
   // --fps: the frames per second of the last second and the triangles, in the first
@@ -207,6 +202,7 @@ class WaylandHost {
   const HackOptions& options_;
   WaylandSession session_;
   FramePacer pacer_;
+  WaylandGl gl_;
   std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
   std::vector<Viewport> viewports_;
   bool fixedStateSet_ = false;
@@ -225,8 +221,6 @@ void WaylandGl::Vertex(float x, float y, float z) {
   host.CountVertex();
   OpenGlCalls::Vertex(x, y, z);
 }
-bool WaylandGl::MessagePoint() { return host.MessagePoint(); }
-void WaylandGl::Swap() { host.Swap(); }
 
 }  // namespace
 

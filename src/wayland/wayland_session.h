@@ -3,55 +3,38 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
-#include "render/gl_frame.h"
 #include "session/projection.h"
 #include "session/saver_session.h"
+#include "session/session_setup.h"
 #include "settings/settings.h"
 
 namespace purunimo {
 
 class WaylandSession {
  public:
-  explicit WaylandSession(const Settings& settings) : session_(SaverSession::Loaded(settings)) {}
+  explicit WaylandSession(const Settings& settings)
+      : session_(SaverSession::Loaded(SetupFrom(settings))) {}
 
-  const Settings& Converted() const { return session_.Converted(); }
+  const SessionSetup& Setup() const { return session_.Setup(); }
 
   // One viewport per surface, laid out side by side: x tells the drawing layer which
-  // surface a viewport belongs to. A single surface gets its projection here, on the
-  // current context (the frames then set none); several get theirs in every frame.
+  // surface a viewport belongs to. A single surface is the drawable, its projection set
+  // here on the current context; several get theirs in every frame.
   template <ProjectionGl G>
   void SurfacesChanged(std::span<const Viewport> strip, G& gl) {
-    if (strip.size() == 1) {
-      session_.Resize(strip[0].width, strip[0].height);
-      session_.Project(gl);
-    } else {
-      session_.SetViewports(strip);
-    }
+    session_.MonitorsChanged(strip);
+    if (strip.size() == 1) session_.DrawableResized(gl, strip[0].width, strip[0].height);
   }
 
-  // Host: PumpMessages() between frames; Gl() the frame's drawing layer.
-  template <class Host>
-  void Run(Host& host) {
-    Loop<Host> loop{host, session_};
-    session_.Run(loop);
+  template <SaverHost H, FrameGl G>
+  void Run(H& host, G& gl) {
+    session_.Run(host, gl);
   }
   void Stop() { session_.Stop(); }
   bool Running() const { return session_.Running(); }
 
  private:
-  template <class Host>
-  struct Loop {
-    Host& host;
-    SaverSession& session;
-    void PumpMessages() { host.PumpMessages(); }
-    bool DrawFrame(int32_t T) {
-      auto gl = host.Gl();
-      return session.Draw(gl, T);
-    }
-  };
-
   SaverSession session_;
 };
 

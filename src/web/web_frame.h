@@ -26,8 +26,6 @@ class WebGlFrame {
   void Vertex(float x, float y, float z);
   void End() {}
   void Flush() {}
-  bool MessagePoint() { return true; }  // the page's input ends the saver between frames
-  void Swap() {}
   void Viewport(int, int, int, int) {}
   void Perspective(double fovY, double aspect, double zNear, double zFar);
 

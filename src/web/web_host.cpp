@@ -9,19 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "common/whole_number.h"
 #include "dialog_model/dialog_model.h"
 #include "options/option_table.h"
-#include "session/frame_drawer.h"
 #include "session/saver_session.h"
 #include "settings/setting_facts.h"
 #include "settings/settings.h"
-#include "settings/settings_keys.h"
 #include "web/web_frame.h"
 
 namespace purunimo {
@@ -29,36 +27,41 @@ namespace {
 
 using emscripten::val;
 
-// Far above the couple of hundred bytes a settings file holds; larger files are refused
-// before they are read into memory.
-constexpr int kMaxSettingsFileBytes = 64 * 1024;
-
-// The panel's seven settings in the settings file's order, named as the hack's options.
+// The panel's seven settings in the settings file's order, named as the hack's options,
+// with the record's field each one is: the one list the panel, the JS objects and the
+// record are made from.
 struct PanelSetting {
   std::string_view name;
   SettingRange range;
   int16_t defaultValue;
+  double (*get)(const Settings&);
+  void (*set)(Settings&, const val&);
 };
 
 constexpr SettingRange kWireframeRange{0, 1};  // what the dialog's mark writes
 
-constexpr PanelSetting kPanelSettings[] = {
-    {"tone", kColorToneRange, kDefaultSettings.ColorTone},
-    {"grid", kGridSizeRange, kDefaultSettings.GridSize},
-    {"wireframe", kWireframeRange, kDefaultSettings.Wireframe},
-    {"speed", kRenderSpeedRange, kDefaultSettings.RenderSpeed},
-    {"size1", kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[0])},
-    {"size2", kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[1])},
-    {"size3", kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[2])},
-};
-
-const OptionEntry* FindOption(std::string_view name) {
-  const OptionEntry* found = nullptr;
-  ForEachOption(kHackProgram | kRenderProgram, [&](const OptionEntry& entry) {
-    if (!found && entry.name == name) found = &entry;
-  });
-  return found;
+template <int16_t Settings::*Field>
+constexpr PanelSetting Whole(std::string_view name, SettingRange range) {
+  return {name, range, kDefaultSettings.*Field, [](const Settings& s) { return double(s.*Field); },
+          [](Settings& s, const val& v) { s.*Field = int16_t(v.as<int>()); }};
 }
+
+template <int Lump>
+constexpr PanelSetting Size(std::string_view name) {
+  return {name, kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[Lump]),
+          [](const Settings& s) { return double(s.LumpSize[Lump]); },
+          [](Settings& s, const val& v) { s.LumpSize[Lump] = v.as<float>(); }};
+}
+
+constexpr PanelSetting kPanelSettings[] = {
+    Whole<&Settings::ColorTone>("tone", kColorToneRange),
+    Whole<&Settings::GridSize>("grid", kGridSizeRange),
+    Whole<&Settings::Wireframe>("wireframe", kWireframeRange),
+    Whole<&Settings::RenderSpeed>("speed", kRenderSpeedRange),
+    Size<0>("size1"),
+    Size<1>("size2"),
+    Size<2>("size3"),
+};
 
 std::string Text(std::string_view text) { return std::string(text); }
 
@@ -71,7 +74,7 @@ val SettingFacts() {
     fact.set("maximum", setting.range.maximum);
     fact.set("defaultValue", setting.defaultValue);
     val choices = val::array();
-    if (const OptionEntry* option = FindOption(setting.name)) {
+    if (const OptionEntry* option = FindOption(setting.name, kHackProgram | kRenderProgram)) {
       fact.set("label", Text(option->xml.label));
       fact.set("help", Text(option->help));
       fact.set("lowLabel", Text(option->xml.lowLabel));
@@ -86,25 +89,17 @@ val SettingFacts() {
 
 Settings FromJs(const val& object) {
   Settings settings;
-  settings.ColorTone = int16_t(object["tone"].as<int>());
-  settings.GridSize = int16_t(object["grid"].as<int>());
-  settings.Wireframe = int16_t(object["wireframe"].as<int>());
-  settings.RenderSpeed = int16_t(object["speed"].as<int>());
-  settings.LumpSize[0] = object["size1"].as<float>();
-  settings.LumpSize[1] = object["size2"].as<float>();
-  settings.LumpSize[2] = object["size3"].as<float>();
+  for (const PanelSetting& setting : kPanelSettings) {
+    setting.set(settings, object[Text(setting.name)]);
+  }
   return settings;
 }
 
 val ToJs(const Settings& settings) {
   val object = val::object();
-  object.set("tone", settings.ColorTone);
-  object.set("grid", settings.GridSize);
-  object.set("wireframe", settings.Wireframe);
-  object.set("speed", settings.RenderSpeed);
-  object.set("size1", settings.LumpSize[0]);
-  object.set("size2", settings.LumpSize[1]);
-  object.set("size3", settings.LumpSize[2]);
+  for (const PanelSetting& setting : kPanelSettings) {
+    object.set(Text(setting.name), setting.get(settings));
+  }
   return object;
 }
 
@@ -123,32 +118,17 @@ std::filesystem::path ScratchFile(std::string_view folder) {
   return SettingsFile(dir);
 }
 
-bool HoldsAnySetting(const std::filesystem::path& file) {
-  namespace k = settings_keys;
-  for (std::string_view key : {k::kColorTone, k::kGridSize, k::kWireframe, k::kRenderSpeed,
-                               k::kLumpSize1, k::kLumpSize2, k::kLumpSize3}) {
-    if (!ReadIni(k::kSection, key, file).empty()) return true;
-  }
-  return false;
-}
-
 // The bytes of a chosen file read as the Windows saver reads its settings file:
 // {settings} or {error} when it is too large or holds none of the seven keys.
 val ReadSettingsFile(const std::string& bytes) {
   val result = val::object();
-  if (bytes.size() > size_t(kMaxSettingsFileBytes)) {
-    result.set("error", "too large");
-    return result;
+  const auto read = LoadSettingsFromBytes(bytes);
+  if (const Settings* settings = std::get_if<Settings>(&read)) {
+    result.set("settings", ToJs(*settings));
+  } else {
+    const bool tooLarge = std::get<SettingsBytesError>(read) == SettingsBytesError::kTooLarge;
+    result.set("error", tooLarge ? "too large" : "no settings");
   }
-  const std::filesystem::path file = ScratchFile("read");
-  std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  if (!HoldsAnySetting(file)) {
-    result.set("error", "no settings");
-    return result;
-  }
-  Settings settings;  // zero, as the record is when the saver starts
-  LoadSettings(settings, file);
-  result.set("settings", ToJs(settings));
   return result;
 }
 
@@ -165,21 +145,30 @@ val SettingsFileBytes(const val& object) {
 }
 
 // The page's host of the saver session: the session made from the settings with its load
-// steps done, sized to the canvas, and the last frame's triangles and matrices for the
-// page's WebGL drawing. The page calls Draw once per displayed frame with the session's
-// next time (it keeps the time itself, since a link may start it anywhere).
+// steps done, started at the page's time, sized to the canvas, and the last frame's
+// triangles and matrices for the page's WebGL drawing. The page's animation callback asks
+// for one frame each (Frame); a still picture, or one after a resize, is Redraw.
+// The page's input ends the saver between frames, in its own handlers; the page draws and
+// shows the frame itself once the module has made it.
+struct PageHost {
+  void PumpMessages() {}
+  bool MessagePoint() { return true; }
+  void Swap() {}
+};
+
 class WebSaver {
  public:
-  explicit WebSaver(const val& settings) : session_(SaverSession::Loaded(FromJs(settings))) {}
-
-  void Resize(int width, int height) {
-    session_.Resize(width, height);
-    session_.Project(frame_);
+  WebSaver(const val& settings, int32_t startTime)
+      : session_(SaverSession::Loaded(SetupFrom(FromJs(settings)))) {
+    session_.StartAt(startTime);
   }
-  void Draw(int32_t T) { session_.Draw(frame_, T); }
-  int32_t Next(int32_t T) const { return session_.Next(T); }
 
-  bool Lines() const { return session_.Converted().Wireframe != 0; }
+  void Resize(int width, int height) { session_.DrawableResized(frame_, width, height); }
+  void Frame() { session_.Frame(host_, frame_); }
+  void Redraw() { session_.Redraw(host_, frame_); }
+  int32_t Time() const { return session_.Time(); }
+
+  bool Lines() const { return session_.Setup().wireframe; }
   // The last frame's vertices (x, y, z, r, g, b each), as triangles or as edge pairs.
   val Vertices() {
     const std::vector<float>& floats = Lines() ? frame_.Edges() : frame_.Vertices();
@@ -190,7 +179,7 @@ class WebSaver {
   val Projection() const { return Matrix(frame_.Projection()); }
   // The clear colour: the tone's background, GL's black for any other tone.
   val Background() const {
-    const ToneRgb rgb = ToneBackground(session_.Converted().ColorTone).value_or(ToneRgb{0, 0, 0});
+    const ToneRgb rgb = ToneBackground(session_.Setup().tone).value_or(ToneRgb{0, 0, 0});
     val colour = val::array();
     for (uint8_t c : {rgb.r, rgb.g, rgb.b}) colour.call<void>("push", c / 255.0);
     return colour;
@@ -200,6 +189,7 @@ class WebSaver {
   static val Matrix(const Matrix4& m) { return val(emscripten::typed_memory_view(16, m.data())); }
 
   SaverSession session_;
+  PageHost host_;
   WebGlFrame frame_;
 };
 
@@ -213,13 +203,14 @@ EMSCRIPTEN_BINDINGS(purunimo) {
   function("wholeNumber", &WholeNumber);
   function("readSettingsFile", &ReadSettingsFile);
   function("settingsFileBytes", &SettingsFileBytes);
-  constant("maxSettingsFileBytes", kMaxSettingsFileBytes);
+  constant("maxSettingsFileBytes", int(kMaxSettingsBytes));
   constant("settingsFileName", std::string("ぷるにも.ini"));
   class_<WebSaver>("WebSaver")
-      .constructor<const val&>()
+      .constructor<const val&, int32_t>()
       .function("resize", &WebSaver::Resize)
-      .function("draw", &WebSaver::Draw)
-      .function("next", &WebSaver::Next)
+      .function("frame", &WebSaver::Frame)
+      .function("redraw", &WebSaver::Redraw)
+      .function("time", &WebSaver::Time)
       .function("lines", &WebSaver::Lines)
       .function("vertices", &WebSaver::Vertices)
       .function("triangles", &WebSaver::Triangles)

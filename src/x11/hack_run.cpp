@@ -1,5 +1,5 @@
-// The frame loop's host for X: what ends the hack, when the projection is set again, and
-// the swap with the --fps overlay before it.
+// The saver session's host for X: what ends the hack, the window's size for the session,
+// and the swap with the --fps overlay before it.
 #include "x11/hack_run.h"
 
 #include <X11/keysym.h>
@@ -27,18 +27,17 @@ namespace {
 constexpr std::chrono::microseconds kLongestWait{50000};
 
 // OpenGL with the triangles of each frame counted for the overlay.
-template <class Host>
 struct HackGl : OpenGlCalls {
-  Host& host;
   long long vertices = 0;
 
-  explicit HackGl(Host& h) : host(h) {}
+  void Clear() {
+    vertices = 0;
+    OpenGlCalls::Clear();
+  }
   void Vertex(float x, float y, float z) {
     ++vertices;
     OpenGlCalls::Vertex(x, y, z);
   }
-  bool MessagePoint() { return host.MessagePoint(); }
-  void Swap() { host.Swap(vertices / 3); }
 };
 
 class HackHost {
@@ -47,12 +46,12 @@ class HackHost {
       : display_(display),
         target_(target),
         options_(options),
-        session_(SaverSession::Loaded(options.settings)),
+        session_(SaverSession::Loaded(SetupFrom(options.settings))),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
         // Its own window is drawn once it is mapped; the others are assumed seen.
         mapped_(!target.own) {
-    // Over several monitors the viewports are the layout's, fixed for the run.
-    if (target.viewports.size() > 1) session_.SetViewports(target.viewports);
+    // The monitors are the layout's, fixed for the run.
+    session_.MonitorsChanged(target.viewports);
   }
 
   int Run() {
@@ -62,9 +61,9 @@ class HackHost {
       std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
       return 1;
     }
-    SetFixedGlState(session_.Converted().ColorTone, session_.Converted().Wireframe != 0);
+    SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
-    session_.Run(*this);
+    session_.Run(*this, gl_);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
     overlay_.reset();
     return 0;  // the context goes before the window
@@ -72,8 +71,9 @@ class HackHost {
 
   bool Gone() const { return windowGone_; }
 
-  // FrameLoopHost: before each frame, its input, and the wait for the frame's time; its own
-  // window that nobody can see gets no frames at all.
+  // SaverHost: before each frame, its input, and the wait for the frame's time; its own
+  // window that nobody can see gets no frames at all. A new size reaches the session here,
+  // between frames.
   void PumpMessages() {
     for (;;) {
       if (!HandleEvents()) {
@@ -87,17 +87,11 @@ class HackHost {
       WaitForXEvents(display_, std::min(wait, kLongestWait));
     }
     pacer_.Started(FramePacer::Clock::now());
-  }
-  bool DrawFrame(int32_t T) {
-    const std::span<const Viewport> now = session_.Viewports();
-    if (!session_.SeveralViewports() &&
-        (now.empty() || now[0].width != target_.width || now[0].height != target_.height)) {
-      session_.Resize(target_.width, target_.height);
-      OpenGlCalls projection;
-      session_.Project(projection);
+    if (toldWidth_ != target_.width || toldHeight_ != target_.height) {
+      toldWidth_ = target_.width;
+      toldHeight_ = target_.height;
+      session_.DrawableResized(gl_, target_.width, target_.height);
     }
-    HackGl<HackHost> gl(*this);
-    return session_.Draw(gl, T);
   }
 
   // glDraw's message point, inside a frame: the input only, no waiting.
@@ -106,7 +100,8 @@ class HackHost {
     return session_.Running();
   }
 
-  void Swap(long long triangles) {
+  void Swap() {
+    const long long triangles = gl_.vertices / 3;
     if (overlay_ && target_.viewports.size() > 1) {
       // Over several monitors the figures go into the first monitor's corner.
       const Viewport& first = target_.viewports.front();
@@ -183,6 +178,8 @@ class HackHost {
   XTarget& target_;
   const HackOptions& options_;
   SaverSession session_;
+  HackGl gl_;
+  int toldWidth_ = -1, toldHeight_ = -1;  // the size the session was told last; none at first
   FramePacer pacer_;
   bool mapped_, obscured_ = false;
   std::unique_ptr<FpsOverlay> overlay_;

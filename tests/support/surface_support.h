@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "session/session_setup.h"
 #include "settings/settings.h"
 #include "surface/surface.h"
 
@@ -24,11 +25,10 @@ inline std::unique_ptr<Surface> LoadedSurface(int32_t gridSize, float radius1 = 
   return surface;
 }
 
-// From settings as read: the sizes in hundredths become radii in single precision.
+// From settings as read, through the session's own conversion of sizes into radii.
 inline std::unique_ptr<Surface> LoadedSurface(const Settings& settings) {
-  return LoadedSurface(settings.GridSize, settings.LumpSize[0] / 100.0f,
-                       settings.LumpSize[1] / 100.0f, settings.LumpSize[2] / 100.0f,
-                       settings.ColorTone);
+  const SessionSetup setup = SetupFrom(settings);
+  return LoadedSurface(setup.grid, setup.radii[0], setup.radii[1], setup.radii[2], setup.tone);
 }
 
 // The stream as raw bits (1 for a colour, 2 for a vertex, then the three arguments), so

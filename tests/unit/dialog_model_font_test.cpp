@@ -1,10 +1,10 @@
 // The dialog's face: the design's where it is installed, otherwise a face that draws
 // every text of the dialog.
-#include "dialog_model/dialog_font.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "dialog_model/dialog_font.h"
 
 namespace purunimo {
 namespace {

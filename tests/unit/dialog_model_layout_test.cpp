@@ -1,12 +1,11 @@
 // The settings dialog's layout table: consistent units, children inside their parents,
 // the exact texts, and the scroll-bar ranges.
-#include "dialog_model/dialog_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "dialog_model/credits.h"
+#include "dialog_model/dialog_layout.h"
 
 namespace purunimo {
 namespace {

@@ -1,7 +1,7 @@
 // Outer size and screen position of the settings dialog.
-#include "dialog_model/dialog_placement.h"
-
 #include <gtest/gtest.h>
+
+#include "dialog_model/dialog_placement.h"
 
 namespace purunimo {
 namespace {

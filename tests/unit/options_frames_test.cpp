@@ -1,34 +1,18 @@
-// The frames the hack and the renderer draw: for the same settings and time, the call
-// stream that the shared drawing code sends equals the frame-dump tool's.
+// The frames the hack and the renderer draw: for the same settings and time, the stream
+// that the session sends equals the literal reference frame's for the settings meant.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "frame_support.h"
 #include "options/hack_options.h"
-#include "session/frame_dump.h"
 #include "session/saver_session.h"
 #include "settings/setting_facts.h"
+#include "surface_support.h"
 
 namespace purunimo {
 namespace {
-
-// The hack's loop: frames drawn back to back, each recorded with its time.
-struct RecordingHost {
-  SaverSession& session;
-  int framesLeft;
-  std::vector<std::pair<int32_t, std::string>> frames;
-
-  void PumpMessages() {
-    if (framesLeft-- == 0) session.Stop();
-  }
-  bool DrawFrame(int32_t T) {
-    FrameDumpGl gl;
-    const bool drawn = session.Draw(gl, T);
-    frames.emplace_back(T, gl.Text());
-    return drawn;
-  }
-};
 
 HackOptions Options(std::vector<std::string> args) {
   args.insert(args.begin(), "purunimo");
@@ -37,13 +21,13 @@ HackOptions Options(std::vector<std::string> args) {
   return std::get<HackOptions>(ParseHackOptions(int(argv.size()), argv.data()));
 }
 
-TEST(HackFrames, StreamEqualsTheFrameDumpToolsForTheSameSettingsAndTime) {
+TEST(HackFrames, StreamEqualsTheLiteralFrameForTheSameSettingsAndTime) {
   const std::string ini =
       std::string(PURUNIMO_TEST_DATA) + "/golden/grid12_tone2_sizes35_20_15.ini";
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    Settings dump;  // what the frame-dump tool draws the same frames from
+    Settings meant;  // what the literal frames are worked out from
   };
   Settings grid8 = kDefaultSettings;
   grid8.GridSize = 8;
@@ -59,14 +43,22 @@ TEST(HackFrames, StreamEqualsTheFrameDumpToolsForTheSameSettingsAndTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HackOptions options = Options(c.args);
-    SaverSession session = SaverSession::Loaded(options.settings);
-    RecordingHost host{session, 3, {}};
-    session.Run(host);
-    ASSERT_EQ(host.frames.size(), 3u);
-    for (size_t f = 0; f < host.frames.size(); ++f) {
+    // The hack's loop: frames drawn back to back, each kept with its time at its swap.
+    SaverSession session = SaverSession::Loaded(SetupFrom(options.settings));
+    support::StreamGl gl;
+    std::vector<std::pair<int32_t, support::SeenFrame>> frames;
+    support::RecordingHost host;
+    host.onPump = [&] {
+      if (frames.size() == 3) session.Stop();
+    };
+    host.onSwap = [&] { frames.emplace_back(session.Time(), gl.frame); };
+    session.Run(host, gl);
+    ASSERT_EQ(frames.size(), 3u);
+    auto literal = support::LoadedSurface(c.meant);
+    for (size_t f = 0; f < frames.size(); ++f) {
       const int32_t time = int32_t(f + 1) * options.settings.RenderSpeed;  // the first: one step
-      EXPECT_EQ(host.frames[f].first, time);
-      EXPECT_EQ(host.frames[f].second, DumpFrame(c.dump, time)) << "frame " << f + 1;
+      EXPECT_EQ(frames[f].first, time);
+      EXPECT_EQ(frames[f].second, support::LiteralSeenFrame(*literal, time)) << "frame " << f + 1;
     }
   }
 }

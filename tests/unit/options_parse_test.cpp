@@ -1,7 +1,5 @@
 // The hack's and the renderer's command lines: good values in both spellings, every kind
 // of bad input with its one-line message, the settings file, and the daemon's XML.
-#include "options/hack_options.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,9 +7,12 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/version.h"
+#include "options/hack_options.h"
+#include "options/option_table.h"
 #include "settings_test_support.h"
 
 namespace purunimo {
@@ -49,6 +50,39 @@ void ExpectSame(const HackOptions& a, const HackOptions& b) {
   EXPECT_EQ(a.frameRate, b.frameRate);
   EXPECT_EQ(a.help, b.help);
   EXPECT_EQ(a.version, b.version);
+}
+
+// The fields an option may set, for telling whether anything changed.
+auto Fields(const HackOptions& o) {
+  const Settings& s = o.settings;
+  return std::tuple(s.ColorTone, s.GridSize, s.Wireframe, s.RenderSpeed, s.LumpSize[0],
+                    s.LumpSize[1], s.LumpSize[2], o.target, o.windowId, o.width, o.height, o.place,
+                    o.display, o.delayMicroseconds, o.fps, o.out, o.time, o.frames, o.frameRate,
+                    o.help, o.version);
+}
+
+// The default an option shows (in the usage, the manual pages, the daemon's XML) is what its
+// field holds without the option: given that value it changes nothing, given another it
+// changes something.
+TEST(HackOptions, EachShownDefaultIsTheDefaultRecordsField) {
+  int shown = 0;
+  ForEachOption(kHackProgram | kRenderProgram, [&](const OptionEntry& entry) {
+    if (!entry.defaultValue) return;
+    SCOPED_TRACE(std::string(entry.name));
+    ++shown;
+    ASSERT_NE(entry.apply, nullptr);
+    const HackOptions defaults;
+    HackOptions given;
+    OptionValue value;
+    value.number = *entry.defaultValue;
+    EXPECT_FALSE(entry.apply(given, value).has_value());
+    ExpectSame(given, defaults);
+    HackOptions other;
+    value.number = *entry.defaultValue == entry.high ? entry.low : entry.high;
+    EXPECT_FALSE(entry.apply(other, value).has_value());
+    EXPECT_NE(Fields(other), Fields(defaults));
+  });
+  EXPECT_GT(shown, 0);
 }
 
 TEST(HackOptions, DefaultsAreTheSaversWithoutASettingsFile) {

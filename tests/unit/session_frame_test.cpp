@@ -28,8 +28,10 @@ std::ostream& operator<<(std::ostream& out, const Call& call) {
   return out << ")";
 }
 
-// Records every call in order; the message point answers as told.
+// Records every call in order, the host's with the graphics layer's; the message point
+// answers as told.
 struct RecordingGl {
+  void PumpMessages() { calls.push_back({"PumpMessages", {}}); }
   std::vector<Call> calls;
   bool keepGoing = true;
 
@@ -98,7 +100,7 @@ TEST(SaverFrame, CallSequenceWrapsTheSurfaceStream) {
     SCOPED_TRACE(testing::Message() << "tone " << c.tone << " grid " << c.grid << " T " << c.T);
     auto drawn = MakeSurface(c.tone, c.grid);
     RecordingGl gl;
-    ASSERT_TRUE(DrawFrame(gl, *drawn, c.T));
+    ASSERT_TRUE(DrawFrame(gl, gl, *drawn, c.T));
 
     auto reference = MakeSurface(c.tone, c.grid);
     reference->ComputeFrame(c.T);
@@ -117,7 +119,7 @@ TEST(SaverFrame, RotationAnglesFollowTheTime) {
   // T / 30 about the vertical, then T / 20 about x, in degrees.
   auto surface = MakeSurface(1, 5);
   RecordingGl gl;
-  DrawFrame(gl, *surface, 600);
+  DrawFrame(gl, gl, *surface, 600);
   ASSERT_GE(gl.calls.size(), 5u);
   EXPECT_EQ(gl.calls[3], (Call{"Rotate", {20.0f, 0.0f, 1.0f, 0.0f}}));
   EXPECT_EQ(gl.calls[4], (Call{"Rotate", {30.0f, 1.0f, 0.0f, 0.0f}}));
@@ -128,7 +130,7 @@ TEST(SaverFrame, EndedAtTheMessagePointDoesNotSwap) {
   FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, ahead));
+  EXPECT_FALSE(DrawFrame(gl, gl, *surface, {100, 200}, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));  // nothing is computed for a frame that will not come
@@ -150,8 +152,8 @@ TEST(SaverFrame, FramePreparedAheadDrawsTheSameFrames) {
     for (int frame = 0; frame < 4; ++frame) {
       t = AdvanceTime(t, c.speed);
       RecordingGl expected, actual;
-      ASSERT_TRUE(DrawFrame(expected, *plain, t));
-      ASSERT_TRUE(DrawFrame(actual, *piped, {t, AdvanceTime(t, c.speed)}, ahead));
+      ASSERT_TRUE(DrawFrame(expected, expected, *plain, t));
+      ASSERT_TRUE(DrawFrame(actual, actual, *piped, {t, AdvanceTime(t, c.speed)}, ahead));
       EXPECT_EQ(actual.calls, expected.calls) << "frame " << frame;
       EXPECT_TRUE(ahead.Holds(AdvanceTime(t, c.speed)));
     }
@@ -164,9 +166,9 @@ TEST(SaverFrame, FrameAheadForAnotherTimeIsNotUsed) {
   auto piped = MakeSurface(0, 12);
   FrameAhead ahead;
   RecordingGl warmUp, expected, actual;
-  DrawFrame(warmUp, *piped, {100, 200}, ahead);  // prepares 200
-  DrawFrame(expected, *plain, 5000);
-  DrawFrame(actual, *piped, {5000, 5100}, ahead);
+  DrawFrame(warmUp, warmUp, *piped, {100, 200}, ahead);  // prepares 200
+  DrawFrame(expected, expected, *plain, 5000);
+  DrawFrame(actual, actual, *piped, {5000, 5100}, ahead);
   EXPECT_EQ(actual.calls, expected.calls);
 }
 
@@ -174,7 +176,7 @@ TEST(SaverFrame, EmptyLatticeStillClearsAndSwaps) {
   // A grid size of 0 from a hand-edited file draws an empty batch, the frame still shows.
   auto surface = MakeSurface(1, 0);
   RecordingGl gl;
-  EXPECT_TRUE(DrawFrame(gl, *surface, 100));
+  EXPECT_TRUE(DrawFrame(gl, gl, *surface, 100));
   const std::vector<std::string> names = {
       "Clear",          "LoadIdentity", "Translate", "Rotate",       "Rotate",
       "BeginTriangles", "End",          "Flush",     "MessagePoint", "Swap"};
@@ -246,7 +248,7 @@ TEST(SaverFrame, EveryMonitorGetsItsProjectionAndTheSameFrame) {
   for (int32_t T : {100, 200}) {
     SCOPED_TRACE(testing::Message() << "T " << T);
     RecordingGl gl;
-    ASSERT_TRUE(DrawFrame(gl, *drawn, {T, T + 100}, monitors, ahead));
+    ASSERT_TRUE(DrawFrame(gl, gl, *drawn, {T, T + 100}, monitors, ahead));
 
     reference->ComputeFrame(T);
     StreamSink stream;
@@ -272,8 +274,8 @@ TEST(SaverFrame, OneMonitorDrawsTodaysFrame) {
   FrameAhead plainAhead, monitorsAhead;
   for (int32_t T : {100, 200}) {
     RecordingGl expected, actual;
-    ASSERT_TRUE(DrawFrame(expected, *plain, {T, T + 100}, plainAhead));
-    ASSERT_TRUE(DrawFrame(actual, *monitors, {T, T + 100}, one, monitorsAhead));
+    ASSERT_TRUE(DrawFrame(expected, expected, *plain, {T, T + 100}, plainAhead));
+    ASSERT_TRUE(DrawFrame(actual, actual, *monitors, {T, T + 100}, one, monitorsAhead));
     EXPECT_EQ(actual.calls, expected.calls) << "T " << T;
   }
 }
@@ -284,7 +286,7 @@ TEST(SaverFrame, MonitorsEndedAtTheMessagePointDoNotSwap) {
   FrameAhead ahead;
   RecordingGl gl;
   gl.keepGoing = false;
-  EXPECT_FALSE(DrawFrame(gl, *surface, {100, 200}, two, ahead));
+  EXPECT_FALSE(DrawFrame(gl, gl, *surface, {100, 200}, two, ahead));
   ASSERT_FALSE(gl.calls.empty());
   EXPECT_EQ(gl.calls.back().name, "MessagePoint");
   EXPECT_FALSE(ahead.Holds(200));

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -161,6 +163,78 @@ const LoadCase kBadFileCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(BadFiles, LoadSettingsTest, ::testing::ValuesIn(kBadFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes of a file given without a path (a page's chosen file): what the saver would read
+// from them, into a record that starts at zero, or why they are refused.
+struct BytesCase {
+  const char* name;
+  std::string bytes;
+  std::optional<Record> want;  // nothing: refused
+  SettingsBytesError error = SettingsBytesError::kNoSettings;
+};
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+
+// size bytes in all, a comment filling up what the key does not take.
+std::string OfSize(std::size_t size, const std::string& keys) {
+  const std::string text = InSection(keys) + ";";
+  return text + std::string(size - text.size(), 'x');
+}
+
+const BytesCase kBytesCases[] = {
+    {"AtTheLimit", OfSize(kMaxSettingsBytes, Key(k::kColorTone, "2")),
+     Record{2, 31, 0, 100, 30.0f, 22.0f, 25.0f}},
+    {"TooLarge", OfSize(kMaxSettingsBytes + 1, Key(k::kColorTone, "2")), std::nullopt,
+     SettingsBytesError::kTooLarge},
+    {"Empty", "", std::nullopt},
+    {"OtherSectionOnly", "[Other]\r\n" + Key(k::kColorTone, "2"), std::nullopt},
+    {"OnlyEmptyValues", InSection(Key(k::kColorTone, "") + Key(k::kGridSize, "  ")), std::nullopt},
+    // UTF-16 shows its ASCII only: the Japanese key names are not found.
+    {"Utf16Keys", Utf16(u"[Section]\r\n色調=2\r\n", false), std::nullopt},
+    {"ShiftJisKeys",
+     InSection(Key(k::kColorTone, " 2") + Key(k::kGridSize, " 40") + Key(k::kWireframe, " 1") +
+               Key(k::kRenderSpeed, " 300") + Key(k::kLumpSize1, " 10") +
+               Key(k::kLumpSize2, " 50") + Key(k::kLumpSize3, "-5")),
+     Record{2, 40, 1, 300, 10.0f, 50.0f, -5.0f}},
+    {"Utf8Bom", "\xEF\xBB\xBF" + InSection(Key(k::kGridSize, "7")),
+     Record{1, 7, 0, 100, 30.0f, 22.0f, 25.0f}},
+    // A value that does not convert leaves the field as the record had it: zero.
+    {"FailedConversionStaysZero", InSection(Key(k::kColorTone, "x") + Key(k::kGridSize, "7")),
+     Record{0, 7, 0, 100, 30.0f, 22.0f, 25.0f}},
+};
+
+class LoadSettingsFromBytesTest : public ::testing::TestWithParam<BytesCase> {};
+
+TEST_P(LoadSettingsFromBytesTest, GivesRecordOrRefuses) {
+  const BytesCase& c = GetParam();
+  const auto read = LoadSettingsFromBytes(c.bytes);
+  if (c.want) {
+    ASSERT_TRUE(std::holds_alternative<Settings>(read));
+    ExpectRecord(std::get<Settings>(read), *c.want);
+  } else {
+    ASSERT_TRUE(std::holds_alternative<SettingsBytesError>(read));
+    EXPECT_EQ(std::get<SettingsBytesError>(read), c.error);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Bytes, LoadSettingsFromBytesTest, ::testing::ValuesIn(kBytesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever the bytes give, the same bytes as a file give too.
+TEST(LoadSettingsFromBytes, SameRecordAsTheFileWithThoseBytes) {
+  for (std::span<const LoadCase> cases :
+       {std::span<const LoadCase>(kValueCases), std::span<const LoadCase>(kBadFileCases)}) {
+    for (const LoadCase& c : cases) {
+      if (!c.file) continue;
+      SCOPED_TRACE(c.name);
+      const auto read = LoadSettingsFromBytes(*c.file);
+      if (const Settings* settings = std::get_if<Settings>(&read)) {
+        const Settings fromFile = LoadFrom(c.file);
+        ExpectRecord(*settings, {fromFile.ColorTone, fromFile.GridSize, fromFile.Wireframe,
+                                 fromFile.RenderSpeed, fromFile.LumpSize[0], fromFile.LumpSize[1],
+                                 fromFile.LumpSize[2]});
+      }
+    }
+  }
+}
 
 TEST(LoadSettingsFile, DirectoryAtPathGivesDefaults) {
   TempDir dir;

@@ -1,10 +1,10 @@
 // The start-up decision: which window an argument string opens, and the preview handle.
+#include "start_mode/start_mode.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "start_mode/start_mode.h"
 
 namespace purunimo {
 namespace {

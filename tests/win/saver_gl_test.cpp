@@ -92,10 +92,10 @@ TEST_F(SaverGl, FixedStateFollowsTheSettings) {
 TEST_F(SaverGl, SizesBecomeRadiiInTheSessionsCopyOnly) {
   // Divided by 100 in single precision; the program's record keeps its hundredths.
   TheSettings() = Make(1, 0);
-  Settings converted;
-  WithSaver(TheSettings(), [&](SaverWindow& saver) { converted = saver.Session().Converted(); });
-  EXPECT_EQ(converted.LumpSize[0], 30.0f / 100.0f);
-  EXPECT_EQ(converted.LumpSize[1], 0.22f);
+  SessionSetup setup;
+  WithSaver(TheSettings(), [&](SaverWindow& saver) { setup = saver.Session().Setup(); });
+  EXPECT_EQ(setup.radii[0], 30.0f / 100.0f);
+  EXPECT_EQ(setup.radii[1], 0.22f);
   EXPECT_EQ(TheSettings().LumpSize[0], 30.0f);
   EXPECT_EQ(TheSettings().LumpSize[1], 22.0f);
 }
@@ -107,11 +107,11 @@ TEST_F(SaverGl, RepeatedActivationRefreshesTheViewportWithoutNesting) {
   WithSaver(Make(1, 0), [&](SaverWindow& saver) {
     // A client height of 0 counts as 1.
     SetWindowPos(saver.Handle(), nullptr, 0, 0, 640, 0, SWP_NOZORDER | SWP_NOACTIVATE);
-    before = saver.Loop().TimeCounter;
+    before = saver.Session().Time();
     SendMessageW(saver.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
-    after = saver.Loop().TimeCounter;
+    after = saver.Session().Time();
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    stillLooping = saver.Loop().Looping() && saver.Loop().Running;
+    stillLooping = saver.Session().Looping() && saver.Session().Running();
   });
   EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 640, 1}));
   EXPECT_GT(before, 0);

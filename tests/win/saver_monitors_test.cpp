@@ -30,7 +30,6 @@ struct Projection {
 struct ReadBackGl : OpenGlCalls {
   std::vector<GlViewport> viewports;
   std::vector<Projection> projections;
-  int swaps = 0;
 
   void Viewport(int x, int y, int width, int height) {
     OpenGlCalls::Viewport(x, y, width, height);
@@ -48,6 +47,12 @@ struct ReadBackGl : OpenGlCalls {
     projections.push_back({2.0 * std::atan(1.0 / m[5]) * 180.0 / pi, m[5] / m[0],
                            m[14] / (m[10] - 1.0), m[14] / (m[10] + 1.0)});
   }
+};
+
+// The host of one frame drawn outside the saver's loop: it goes on, and counts its swaps.
+struct OneFrameHost {
+  int swaps = 0;
+  void PumpMessages() {}
   bool MessagePoint() { return true; }
   void Swap() { ++swaps; }
 };
@@ -85,8 +90,9 @@ void ExpectLayout(SaverWindow& saver, const Layout& expected) {
   EXPECT_EQ(window.right, expected.window.right);
   EXPECT_EQ(window.bottom, expected.window.bottom);
   ReadBackGl gl;
-  EXPECT_TRUE(saver.DrawFrameWith(gl, 1000));
-  EXPECT_EQ(gl.swaps, 1);
+  OneFrameHost host;
+  EXPECT_TRUE(saver.DrawFrameWith(host, gl));
+  EXPECT_EQ(host.swaps, 1);
   EXPECT_EQ(gl.viewports, expected.viewports);
   ASSERT_EQ(gl.projections.size(), expected.viewports.size());
   for (size_t i = 0; i < gl.projections.size(); ++i) {

@@ -86,7 +86,7 @@ void CancelPendingSteps() {
 void WithSaver(const Settings& settings, RecordingSystem& system,
                std::function<void(SaverWindow&)> probe) {
   SaverWindow saver(settings, SaverStart{true}, system);
-  WhenReady([&] { return saver.Loop().TimeCounter >= 2 * settings.RenderSpeed; },
+  WhenReady([&] { return saver.Session().Time() >= 2 * settings.RenderSpeed; },
             [&] {
               probe(saver);
               if (saver.Handle()) PostMessageW(saver.Handle(), WM_KEYDOWN, 'A', 0);

@@ -22,7 +22,8 @@ std::optional<RgbPicture> RenderPreview(const PreviewScene& scene, std::string* 
   for (int n = 0; n < 3; ++n) settings.LumpSize[n] = scene.lumpSize[n];
   auto frames = OffscreenFrames::Create(settings, width, height, error, kBlueGround);
   if (!frames) return std::nullopt;
-  const RgbImage image = frames->Render(scene.time);
+  frames->StartAt(scene.time);
+  const RgbImage image = frames->Render();
 
   RgbPicture picture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {

@@ -26,13 +26,18 @@ struct CountingGl {
   void BeginTriangles() { vertices = 0; }
   void End() {}
   void Flush() {}
-  bool MessagePoint() { return true; }
-  void Swap() {}
   void Colour(float r, float g, float b) { sum += r + g + b; }
   void Vertex(float x, float y, float z) {
     sum += x + y + z;
     ++vertices;
   }
+};
+
+// Frames back to back: nothing ends them, nothing is shown.
+struct QuietHost {
+  void PumpMessages() {}
+  bool MessagePoint() { return true; }
+  void Swap() {}
 };
 
 }  // namespace
@@ -47,17 +52,16 @@ int main(int argc, char** argv) {
   settings.GridSize = int16_t(std::atoi(argv[1]));
   for (int n = 0; n < 3; ++n) settings.LumpSize[n] = float(std::atoi(argv[2 + n]));
   const int frames = argc > 5 ? std::max(1, std::atoi(argv[5])) : 200;
-  SaverSession session = SaverSession::Loaded(settings);
+  SaverSession session = SaverSession::Loaded(SetupFrom(settings));
   std::vector<double> runs;
   CountingGl gl;
+  QuietHost host;
   for (int run = 0; run < 5; ++run) {
-    int32_t T = 0;
+    session.StartAt(0);
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
-      T = session.Next(T);
-      session.Draw(gl, T);
-    }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    for (int frame = 0; frame < frames; ++frame) session.Frame(host, gl);
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     runs.push_back(spent.count() / frames);
   }
   std::sort(runs.begin(), runs.end());

@@ -56,16 +56,26 @@ HWND MakeWindow() {
                          0, kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
+// The defaults' speed: frame f of a session started at 0 shows this time.
 int32_t TimeOf(int frame) { return (frame + 1) * 100; }
+
+// The saver's host calls on this window: its messages at the message point, its swap.
+struct WindowHost {
+  HDC dc;
+  void PumpMessages() {}
+  bool MessagePoint() { return ProcessPendingMessages(); }
+  void Swap() { SwapBuffers(dc); }
+};
 
 // One frame of the saver's own sequence, timed to the end of its rendering: drawn by a
 // session as the saver draws (next frame prepared while GL renders), or straight from the
 // surface, computing and drawing in turns.
 template <class Draw>
 double TimedFrame(HDC dc, Draw draw) {
-  OpenGlFrame gl{[] { return ProcessPendingMessages(); }, [dc] { SwapBuffers(dc); }};
+  WindowHost host{dc};
+  OpenGlCalls gl;
   const double start = Now();
-  draw(gl);
+  draw(host, gl);
   glFinish();
   return Now() - start;
 }
@@ -111,8 +121,8 @@ Settings Defaults(int n) {
 std::unique_ptr<Surface> MakeSurface(const Settings& settings) {
   auto surface = Surface::Create();
   surface->LoadTables();
-  surface->SetUp(settings.LumpSize[0] / 100.0f, settings.LumpSize[1] / 100.0f,
-                 settings.LumpSize[2] / 100.0f, settings.ColorTone, settings.GridSize);
+  const SessionSetup setup = SetupFrom(settings);
+  surface->SetUp(setup.radii[0], setup.radii[1], setup.radii[2], setup.tone, setup.grid);
   surface->InitGrid();
   return surface;
 }
@@ -128,10 +138,11 @@ int Run(int n, int frames) {
   }
   const Settings settings = Defaults(n);
   SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
-  SetViewportAndProjection(kWidth, kHeight);
   auto surface = MakeSurface(settings);
   auto inTurnsSurface = MakeSurface(settings);
-  SaverSession session = SaverSession::Loaded(settings);
+  SaverSession session = SaverSession::Loaded(SetupFrom(settings));
+  OpenGlCalls projection;
+  session.DrawableResized(projection, kWidth, kHeight);
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;
@@ -150,10 +161,11 @@ int Run(int n, int frames) {
   // median frame time of each kind is its figure.
   std::vector<double> saver, inTurns, replay;
   for (int round = 0; round < 3; ++round) {
+    session.StartAt(0);
     for (int f = 0; f < frames; ++f) {
-      saver.push_back(TimedFrame(dc, [&](auto& gl) { session.Draw(gl, TimeOf(f)); }));
-      inTurns.push_back(
-          TimedFrame(dc, [&](auto& gl) { DrawFrame(gl, *inTurnsSurface, TimeOf(f)); }));
+      saver.push_back(TimedFrame(dc, [&](auto& host, auto& gl) { session.Frame(host, gl); }));
+      inTurns.push_back(TimedFrame(
+          dc, [&](auto& host, auto& gl) { DrawFrame(host, gl, *inTurnsSurface, TimeOf(f)); }));
       replay.push_back(ReplayFrame(dc, streams[size_t(f)], f));
     }
   }

@@ -248,11 +248,9 @@
   // Fixed by the settings, so read once per scene rather than built again each frame.
   let lines = false;
   let background = [0, 0, 0];
-  let time = startTime;
   let frameRequest = 0;
-  const drawFrame = () => {
-    if (!saver) return;
-    saver.draw(time);
+  // The frame the module made last, drawn with WebGL.
+  const show = () => {
     // The views point into the module's memory: upload them before the next call into it.
     gl.bufferData(gl.ARRAY_BUFFER, saver.vertices(), gl.STREAM_DRAW);
     gl.uniformMatrix4fv(projectionAt, false, saver.projection());
@@ -262,13 +260,20 @@
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
     const count = lines ? saver.triangles() * 6 : saver.triangles() * 3;
     gl.drawArrays(lines ? gl.LINES : gl.TRIANGLES, 0, count);
-    document.body.dataset.frameTime = String(time);
+    document.body.dataset.frameTime = String(saver.time());
   };
-  // One step per displayed frame, at the display's own pacing; nothing while hidden.
+  // The frame at the session's time again: a still picture, or one after a resize.
+  const drawFrame = () => {
+    if (!saver) return;
+    saver.redraw();
+    show();
+  };
+  // One step of the session's clock per displayed frame, at the display's own pacing;
+  // nothing while hidden.
   const tick = () => {
     frameRequest = 0;
-    time = saver.next(time);
-    drawFrame();
+    saver.frame();
+    show();
     schedule();
   };
   const schedule = () => {
@@ -293,8 +298,9 @@
   function restart() {
     if (!program) return;
     stop();
+    const time = saver ? saver.time() : startTime;
     if (saver) saver.delete();
-    saver = new core.WebSaver(settings);
+    saver = new core.WebSaver(settings, time);
     lines = saver.lines();
     background = saver.background();
     fitCanvas();

@@ -104,7 +104,7 @@ TEST_F(SystemGl, AMissingLibraryOrFunctionLeavesOnlyTheBackground) {
     COLORREF back = 0;
     WithSaver(settings, system, [&](SaverWindow& saver) {
       context = currentContext();
-      time = saver.Loop().TimeCounter;
+      time = saver.Session().Time();
       back = saver.BackColor();
     });
     EXPECT_EQ(context, nullptr);  // no rendering context while the frames run
