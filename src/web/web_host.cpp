@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "common/whole_number.h"
+#include "dialog_model/dialog_layout.h"
 #include "dialog_model/dialog_model.h"
 #include "options/option_table.h"
 #include "session/saver_session.h"
@@ -218,3 +219,22 @@ EMSCRIPTEN_BINDINGS(purunimo) {
       .function("projection", &WebSaver::Projection)
       .function("background", &WebSaver::Background);
 }
+
+// The Windows dialog's own texts, keyed by control ("lbl(4)", "lbl_Color(0)"), so that
+// the page's Japanese panel says what the dialog says, character for character.
+namespace purunimo {
+namespace {
+
+val DialogTexts() {
+  val texts = val::object();
+  texts.set("caption", std::string(kDialogCaption));
+  for (const ControlEntry& control : DialogControls()) {
+    if (!control.text.empty()) texts.set(ControlDisplayName(control), std::string(control.text));
+  }
+  return texts;
+}
+
+}  // namespace
+}  // namespace purunimo
+
+EMSCRIPTEN_BINDINGS(purunimo_dialog_texts) { emscripten::function("dialogTexts", &purunimo::DialogTexts); }

@@ -8,7 +8,8 @@ import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png' };
+                '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png',
+                '.ico': 'image/x-icon', '.webmanifest': 'application/manifest+json' };
 
 // A static server on a free port of the loopback; resolves to {url, close}.
 export function serve(folder) {
@@ -36,10 +37,17 @@ export async function launch(extraArgs = []) {
 
 // A page of this size with the saver loaded; its errors fail the case. beforeLoad runs in
 // the page before any of its own scripts.
-export async function openPage(browser, url, width = 320, height = 240, beforeLoad = null) {
+// A fresh page whose errors are collected in page.errors, for a case that sets it up itself.
+export async function newPage(browser) {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  return page;
+}
+
+export async function openPage(browser, url, width = 320, height = 240, beforeLoad = null) {
+  const page = await newPage(browser);
+  const errors = page.errors;
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport({ width, height });
   await page.goto(url);

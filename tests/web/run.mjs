@@ -20,6 +20,7 @@ const cases = {
   ...Object.fromEntries(Object.entries(stills).map(([name, query]) => [`still_${name}`, (t) => stillCase(t, query)])),
   query_errors: queryErrors,
   settings_file_shift_jis: settingsFile,
+  settings_files_in_utf8_and_utf16: otherEncodings,
   bad_settings_files: badSettingsFiles,
   saved_file_bytes: savedFileBytes,
   storage_keeps_settings: storage,
@@ -27,6 +28,17 @@ const cases = {
   saver_mode_ends_on_key_or_button: saverMode,
   opens_from_a_folder: fromFolder,
   webgl_missing: webglMissing,
+  context_lost_and_restored: contextLoss,
+  address_follows_panel_and_copies: sharing,
+  link_values_stored_only_when_changed: linkStorage,
+  phone_nothing_overflows: phones,
+  remote_arrows_reach_every_control: remote,
+  remote_arrows_with_spatial_navigation: remote,
+  first_visit_loading_and_file_control: firstVisit,
+  reduced_motion_pause_and_space: motion,
+  japanese_panel_for_japanese_browser: japanese,
+  axe_finds_nothing: accessibility,
+  installable_and_offline: installable,
 };
 
 if (args.list) {
@@ -94,7 +106,10 @@ async function queryErrors({ url, browser }) {
   check((await messages(good)).length === 0, 'messages on a good link');
   for (const [query, line] of [['still=2', 'The link\'s still="2" is not 0 or 1; still 0 is used.'],
                                ['size3=', 'The link\'s size3="" is not a whole number from 10 to 50; size3 25 is used.'],
-                               ['wireframe=yes', 'The link\'s wireframe="yes" is not 0 or 1; wireframe 0 is used.']]) {
+                               ['wireframe=yes', 'The link\'s wireframe="yes" is not 0 or 1; wireframe 0 is used.'],
+                               ['Grid=10', 'The link\'s "Grid" is not one of tone, grid, wireframe, speed, size1, size2, size3, time, still; it is ignored (did you mean grid?).'],
+                               ['colour=2', 'The link\'s "colour" is not one of tone, grid, wireframe, speed, size1, size2, size3, time, still; it is ignored.'],
+                               ['grid=12&speed=20&grid=13&grid=14', 'The link gives grid 3 times; the first, "12", is used.']]) {
     const tab = await h.openPage(browser, `${url}?${query}`);
     const shown = await messages(tab);
     check(shown.length === 1 && shown[0] === line, `${query}: ${JSON.stringify(shown)}`);
@@ -143,6 +158,40 @@ async function settingsFile({ url, browser }) {
   // Kept for the next visit.
   const reloaded = await h.openPage(browser, `${url}?still=1`);
   check((await panelValues(reloaded)).grid === 12, 'the file\'s settings were not stored');
+}
+
+// The dialog's file as editors save it (UTF-8 with and without a mark, UTF-16 with one):
+// read as its Shift-JIS original, and saved back as that original, saying so. Until the
+// module reads these encodings the case reports itself skipped (exit 77), never passed.
+class Skip extends Error {}
+async function otherEncodings({ url, browser }) {
+  const text = new TextDecoder('shift_jis').decode(golden());
+  const swap = (buffer) => { const b = Buffer.from(buffer); b.swap16(); return b; };
+  const cases = [
+    ['utf-8', 'UTF-8', Buffer.from(text, 'utf8')],
+    ['utf-8-bom', 'UTF-8 with a byte order mark', Buffer.from(`\ufeff${text}`, 'utf8')],
+    ['utf-16le', 'UTF-16, little-endian', Buffer.from(`\ufeff${text}`, 'utf16le')],
+    ['utf-16be', 'UTF-16, big-endian', swap(Buffer.from(`\ufeff${text}`, 'utf16le'))],
+  ];
+  const tab = await h.openPage(browser, `${url}?still=1`);
+  for (const [name, shown, bytes] of cases) {
+    const line = await open(tab, plant(fileName, bytes));
+    if (name === 'utf-8' && line.includes('is not a settings file')) {
+      throw new Skip('the module does not read UTF-8 or UTF-16 settings files yet');
+    }
+    check(line === `Settings read from "${fileName}" (${shown}).`, `${name}: ${line}`);
+    check(JSON.stringify(await panelValues(tab)) === JSON.stringify({ tone: 2, grid: 12, wireframe: 0, speed: 100, size1: 35, size2: 20, size3: 15 }),
+          `${name}: panel ${JSON.stringify(await panelValues(tab))}`);
+    check((await download(tab)).equals(golden()), `${name}: the saved file is not the Shift-JIS original`);
+    await waitFor(async () => (await messages(tab)).at(-1) ===
+      `Saved as the Shift-JIS file the Windows saver reads; "${fileName}" was ${shown}.`, `${name}: ${(await messages(tab)).at(-1)}`);
+  }
+  // The Shift-JIS original itself is saved without that line.
+  await open(tab, plant(fileName, golden()));
+  const before = (await messages(tab)).length;
+  await download(tab);
+  await sleep(200);
+  check((await messages(tab)).length === before, `after saving a Shift-JIS file: ${(await messages(tab)).slice(before)}`);
 }
 
 async function badSettingsFiles({ url, browser }) {
@@ -269,6 +318,7 @@ async function saverMode({ url, browser }) {
     await waitFor(async () => (await state()).awake === 0, 'the wake lock was kept after saver mode');
     s = await state();
     check(s.cursor !== 'none' && s.panel !== 'none', `after saver mode: ${JSON.stringify(s)}`);
+    check(await tab.evaluate(() => document.activeElement.id) === 'saver-mode', 'focus is not back on "Saver mode"');
   }
 }
 
@@ -290,6 +340,388 @@ async function webglMissing({ url, browser }) {
   check(tab.errors.length === 0, `page errors: ${tab.errors}`);
 }
 
+// A lost context stops the drawing and says so; once restored, the same picture from the
+// same time comes back, and the animation goes on.
+async function contextLoss({ url, browser }) {
+  const loseAndRestore = async (tab) => {
+    await tab.evaluate(() => { window.loseContext = document.getElementById('saver').getContext('webgl').getExtension('WEBGL_lose_context'); window.loseContext.loseContext(); });
+    await waitFor(() => tab.evaluate(() => document.body.dataset.context === 'lost'), 'the page did not see the loss');
+  };
+  const restore = async (tab) => {
+    await tab.evaluate(() => window.loseContext.restoreContext());
+    await waitFor(() => tab.evaluate(() => document.body.dataset.context === 'restored'), 'the context did not come back');
+  };
+  const warnings = [];
+  const still = await h.openPage(browser, `${url}?tone=2&time=3000&still=1`);
+  still.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+  const before = await h.canvasPng(still);
+  await loseAndRestore(still);
+  const lines = await messages(still);
+  check(lines.length === 1 && lines[0].includes('graphics'), `while lost: ${JSON.stringify(lines)}`);
+  await restore(still);
+  const { differing } = h.compare(await h.canvasPng(still), before, 0);
+  check(differing === 0, `${differing} pixels differ from the picture before the loss`);
+  check((await messages(still)).length === 0, `messages after the restore: ${await messages(still)}`);
+  check(warnings.length === 0 && still.errors.length === 0, `warnings ${warnings}, errors ${still.errors}`);
+
+  const moving = await h.openPage(browser, `${url}?speed=50&time=1000`);
+  await loseAndRestore(moving);
+  const lostAt = await frameTime(moving);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check((await frameTime(moving)) === lostAt, 'the page drew while the context was lost');
+  await restore(moving);
+  await waitFor(async () => (await frameTime(moving)) > lostAt, 'the animation did not go on');
+  check((await frameTime(moving)) - lostAt < 50 * 30, 'the time jumped over the lost spell');
+  check(moving.errors.length === 0, `page errors: ${moving.errors}`);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const address = (tab) => tab.evaluate(() => location.search);
+const focused = (tab) => tab.evaluate(() => {
+  const element = document.activeElement;
+  return element === document.body ? 'body' : element.name || element.id || element.tagName.toLowerCase();
+});
+const fullScreen = (tab) => tab.evaluate(() => document.fullscreenElement !== null);
+
+// The address holds what differs from the defaults, in step with the panel; it opens the
+// same look, and the copy-link control puts it on the clipboard.
+async function sharing({ url, browser }) {
+  await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const tab = await h.openPage(browser, `${url}?size2=40&still=1`);
+  const steps = [
+    [async () => {}, '?size2=40&still=1'],
+    [async () => { await tab.focus('input[name=grid]'); await tab.keyboard.press('ArrowRight'); }, '?grid=32&size2=40&still=1'],
+    [() => tab.click('input[name=wireframe]'), '?grid=32&wireframe=1&size2=40&still=1'],
+    [() => tab.click('input[name=tone][value="0"]'), '?tone=0&grid=32&wireframe=1&size2=40&still=1'],
+    // Back at its default, a value leaves the address.
+    [async () => { await tab.focus('input[name=grid]'); await tab.keyboard.press('ArrowLeft'); }, '?tone=0&wireframe=1&size2=40&still=1'],
+  ];
+  for (const [act, expected] of steps) {
+    await act();
+    const shown = await address(tab);
+    check(shown === expected, `address ${shown}, expected ${expected}`);
+  }
+  const shared = await h.openPage(browser, `${url}${await address(tab)}`);
+  check(h.compare(await h.canvasPng(shared), await h.canvasPng(tab), 0).differing === 0,
+        'the address does not open the same look');
+  await tab.bringToFront();
+  await tab.click('#copy-link');
+  await waitFor(async () => (await messages(tab)).includes('The link to this look is copied.'), `messages: ${await messages(tab)}`);
+  const copied = await tab.evaluate(() => navigator.clipboard.readText());
+  check(copied === await tab.evaluate(() => location.href), `copied ${copied}`);
+  await tab.click('#defaults');
+  check(await address(tab) === '?still=1', `after Defaults: ${await address(tab)}`);
+}
+
+// A link's values are not stored by opening it; a change stores that change only.
+async function linkStorage({ url, browser }) {
+  const tab = await h.openPage(browser, `${url}?grid=10&size1=40&still=1`);
+  check(await storedSettings(tab) === null, 'opening a link stored its values');
+  await tab.focus('input[name=speed]');
+  await tab.keyboard.press('ArrowRight');
+  const stored = JSON.parse(await storedSettings(tab));
+  check(stored.speed === 101 && stored.grid === 31 && stored.size1 === 30, `stored ${JSON.stringify(stored)}`);
+  check(await address(tab) === '?grid=10&speed=101&size1=40&still=1', `address ${await address(tab)}`);
+  const values = await panelValues(await h.openPage(browser, `${url}?still=1`));
+  check(values.speed === 101 && values.grid === 31 && values.size1 === 30, `next visit: ${JSON.stringify(values)}`);
+}
+
+// A phone in both orientations, down to 320 px: nothing wider than the screen, targets of
+// 24 px at least (buttons 44), every help text on screen, the canvas at device pixels;
+// a tap ends saver mode and lands on nothing else.
+async function phones({ url, browser }) {
+  for (const [width, height] of [[390, 844], [844, 390], [320, 568], [568, 320]]) {
+    const tab = await h.newPage(browser);
+    await tab.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await tab.goto(`${url}?still=1`);
+    await tab.waitForSelector('body[data-ready]', { timeout: 20000 });
+    const seen = await tab.evaluate(() => {
+      const panel = document.getElementById('panel');
+      const box = panel.getBoundingClientRect();
+      const canvas = document.getElementById('saver');
+      const controls = [...panel.querySelectorAll('summary, input, button')].filter((e) => e.getClientRects().length);
+      const target = (e) => ((e.type === 'radio' || e.type === 'checkbox') ? e.closest('label') : e).getBoundingClientRect();
+      const named = (e) => e.name || e.id || e.tagName;
+      return {
+        overflow: document.documentElement.scrollWidth - innerWidth,
+        panel: [box.left, box.right, panel.scrollWidth - panel.clientWidth],
+        small: controls.filter((e) => target(e).width < 24 || target(e).height < 24).map(named),
+        lowButtons: controls.filter((e) => e.tagName === 'BUTTON' && target(e).height < 44).map(named),
+        help: [...panel.querySelectorAll('.help')].filter((e) => {
+          const r = e.getBoundingClientRect();
+          return r.width > 0 && r.left >= box.left && r.right <= box.right + 0.5 && e.scrollWidth <= e.clientWidth;
+        }).length,
+        canvas: [canvas.width, canvas.height, Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)],
+      };
+    });
+    const at = `${width}x${height}: ${JSON.stringify(seen)}`;
+    check(seen.overflow <= 0 && seen.panel[0] >= 0 && seen.panel[1] <= width && seen.panel[2] <= 0, `overflow at ${at}`);
+    check(seen.small.length === 0 && seen.lowButtons.length === 0, `small targets at ${at}`);
+    check(seen.help === 7, `help texts not all readable at ${at}`);
+    check(seen.canvas[0] === seen.canvas[2] && seen.canvas[1] === seen.canvas[3], `canvas not at device pixels at ${at}`);
+    if (width === 390) {
+      const before = await panelValues(tab);
+      await tab.tap('#saver-mode');
+      await waitFor(() => tab.evaluate(() => document.body.classList.contains('saver-mode')), 'a tap did not start saver mode');
+      const place = await tab.$eval('input[name=tone][value="0"]', (e) => { const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+      await sleep(300);
+      await tab.touchscreen.tap(...place);
+      await waitFor(() => tab.evaluate(() => !document.body.classList.contains('saver-mode')), 'a tap did not end saver mode');
+      await sleep(300);
+      check(JSON.stringify(await panelValues(tab)) === JSON.stringify(before), 'the tap that ended saver mode also changed the panel');
+    }
+    check(tab.errors.length === 0, `page errors at ${width}x${height}: ${tab.errors}`);
+    await tab.close();
+  }
+}
+
+// A TV remote: the arrows alone reach every control, a slider and the tones take Left and
+// Right for their value, Up and Down move on; Enter starts saver mode and marks the
+// wireframe; Escape and the remote's Back end saver mode with focus back on "Saver mode".
+async function remote({ url, browser }) {
+  const tab = await h.openPage(browser, `${url}?speed=50`, 1920, 1080);
+  const values = await panelValues(tab);
+  await tab.keyboard.press('ArrowDown');
+  check(await focused(tab) === 'saver-mode', `the first arrow went to ${await focused(tab)}`);
+  const walk = async (key) => {
+    const seen = [await focused(tab)];
+    for (let i = 0; i < 30; ++i) {
+      await tab.keyboard.press(key);
+      const now = await focused(tab);
+      if (now === seen.at(-1)) break;
+      seen.push(now);
+    }
+    return seen;
+  };
+  const up = await walk('ArrowUp');
+  const down = await walk('ArrowDown');
+  const expected = ['panel-title', 'tone', 'grid', 'wireframe', 'speed', 'size1', 'size2', 'size3',
+                    'saver-mode', 'pause', 'defaults', 'open-button', 'save-file', 'copy-link'];
+  check(JSON.stringify(down) === JSON.stringify(expected), `down: ${JSON.stringify(down)}`);
+  check(JSON.stringify(up) === JSON.stringify(expected.slice(0, 9).reverse()), `up: ${JSON.stringify(up)}`);
+  check(JSON.stringify(await panelValues(tab)) === JSON.stringify(values), 'moving through the panel changed a value');
+  // Left goes back along the buttons, and stops at the bar above them, which takes it.
+  const left = await walk('ArrowLeft');
+  check(JSON.stringify(left) === JSON.stringify(expected.slice(7).reverse()), `left: ${JSON.stringify(left)}`);
+  check((await panelValues(tab)).size3 === values.size3 - 1, 'the bar did not take Left');
+  const press = async (key, times = 1) => { for (let i = 0; i < times; ++i) await tab.keyboard.press(key); };
+  await press('ArrowUp', 7);
+  check(await focused(tab) === 'panel-title', `seven up from the last bar: ${await focused(tab)}`);
+  await press('ArrowDown', 2);
+  await press('ArrowRight');
+  check(await focused(tab) === 'grid' && (await panelValues(tab)).grid === 32, 'Right on the grid bar');
+  await press('ArrowUp');
+  await press('ArrowRight');
+  check(await focused(tab) === 'tone' && (await panelValues(tab)).tone === 2, 'Right on the tones');
+  await press('ArrowDown', 2);
+  await press('Enter');
+  check(await focused(tab) === 'wireframe' && (await panelValues(tab)).wireframe === 1, 'Enter on the wireframe mark');
+  await press('ArrowDown', 5);
+  check(await focused(tab) === 'saver-mode', `five down from the mark: ${await focused(tab)}`);
+  const back = async () => {
+    const cdp = await tab.createCDPSession();
+    for (const type of ['rawKeyDown', 'keyUp']) {
+      await cdp.send('Input.dispatchKeyEvent', { type, key: 'GoBack', windowsVirtualKeyCode: 461, nativeVirtualKeyCode: 461 });
+    }
+  };
+  for (const [name, end] of [['Escape', () => press('Escape')], ['Back', back]]) {
+    await press('Enter');
+    await waitFor(() => fullScreen(tab), `Enter did not start saver mode (before ${name})`);
+    await sleep(200);
+    await end();
+    await waitFor(async () => !(await fullScreen(tab)), `${name} did not end saver mode`);
+    await sleep(200);
+    check(await focused(tab) === 'saver-mode', `after ${name} focus is on ${await focused(tab)}`);
+    check(!(await fullScreen(tab)), `the key that ended saver mode (${name}) started it again`);
+  }
+  // Sized for a screen across the room.
+  const sizes = await tab.evaluate(() => ({
+    font: parseFloat(getComputedStyle(document.body).fontSize),
+    lowest: Math.min(...[...document.querySelectorAll('#panel button, #panel summary, #settings input[type=range]')]
+      .map((e) => e.getBoundingClientRect().height)),
+  }));
+  check(sizes.font >= 20 && sizes.lowest >= 48, `on a TV: ${JSON.stringify(sizes)}`);
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+}
+
+// While the module loads, the page says so, tells what it is and offers no dead controls;
+// once shown, "Saver mode" works at once. The file control is the page's own.
+async function firstVisit({ url, browser }) {
+  const tab = await h.newPage(browser);
+  await tab.setRequestInterception(true);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  tab.on('request', async (request) => {
+    if (request.url().endsWith('/purunimo.js')) await held;
+    request.continue();
+  });
+  await tab.setViewport({ width: 640, height: 480 });
+  const loaded = tab.goto(url);
+  await tab.waitForSelector('#loading', { visible: true });
+  const early = await tab.evaluate(() => ({
+    loading: document.getElementById('loading').textContent,
+    intro: document.getElementById('intro').textContent,
+    shown: [...document.querySelectorAll('#panel button, #panel input')].filter((e) => e.getClientRects().length).map((e) => e.id),
+  }));
+  check(early.loading === 'Loading the saver…' && early.shown.length === 0, `while loading: ${JSON.stringify(early)}`);
+  check(/any key, click or tap ends it/.test(early.intro) && early.intro.length < 160, `intro: ${early.intro}`);
+  await sleep(500);
+  release();
+  await loaded;
+  await tab.waitForSelector('body[data-ready]');
+  check(await tab.$('#loading') === null, 'the loading line stayed');
+  await tab.click('#saver-mode');
+  await waitFor(() => fullScreen(tab), '"Saver mode" did not work as soon as it was shown');
+  await tab.keyboard.press('KeyQ');
+  await waitFor(async () => !(await fullScreen(tab)), 'saver mode did not end');
+  const control = await tab.evaluate(() => ({
+    text: document.getElementById('open-button').textContent,
+    native: document.getElementById('open-file').getClientRects().length,
+  }));
+  check(control.text === `Open ${fileName}…` && control.native === 0, `file control: ${JSON.stringify(control)}`);
+  await tab.focus('#open-button');
+  // puppeteer turns the chooser's interception on without waiting for it; a key press
+  // sent straight after can open the browser's own chooser instead.
+  const choosing = tab.waitForFileChooser();
+  await sleep(300);
+  await tab.keyboard.press('Enter');
+  const chooser = await choosing;
+  await chooser.accept([plant(fileName, golden())]);
+  await waitFor(async () => (await messages(tab)).includes(`Settings read from "${fileName}".`), `messages: ${await messages(tab)}`);
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+}
+
+// Less motion asked for: the page starts still and a play control starts it; the pause
+// control and Space stop and start it for anyone, Space on a button pressing the button.
+async function motion({ url, browser }) {
+  const tab = await h.newPage(browser);
+  await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await tab.setViewport({ width: 320, height: 240 });
+  await tab.goto(`${url}?speed=50&time=1000`);
+  await tab.waitForSelector('body[data-ready]');
+  const label = () => tab.$eval('#pause', (e) => e.textContent);
+  await sleep(300);
+  check(await frameTime(tab) === 1000 && await label() === 'Play', `reduced motion: ${await frameTime(tab)}, ${await label()}`);
+  await tab.click('#pause');
+  await waitFor(async () => (await frameTime(tab)) > 1000, 'Play did not start the animation');
+  check(await label() === 'Pause', `label ${await label()}`);
+  await tab.evaluate(() => document.activeElement.blur());
+  for (const moving of [false, true]) {
+    await tab.keyboard.press('Space');
+    const t = await frameTime(tab);
+    await sleep(300);
+    if (moving) check(await frameTime(tab) > t, 'Space did not start it again');
+    else check(await frameTime(tab) === t, 'Space did not pause');
+  }
+  const other = await h.openPage(browser, `${url}?speed=50&time=1000`);
+  await waitFor(async () => (await frameTime(other)) > 1000, 'without the preference it does not move');
+  await other.focus('#pause');
+  await other.keyboard.press('Space');
+  await sleep(200);
+  check(await other.evaluate(() => document.body.dataset.paused) === '1', 'Space on the pause button did not pause once');
+  check(tab.errors.length === 0 && other.errors.length === 0, `page errors: ${tab.errors} ${other.errors}`);
+}
+
+async function panelTexts(tab) {
+  return tab.evaluate(() => {
+    const texts = (selector) => [...document.querySelectorAll(selector)].map((e) => e.textContent.trim());
+    return {
+      lang: document.documentElement.lang,
+      title: document.getElementById('panel-title').textContent,
+      legend: texts('#settings legend'),
+      choices: texts('.choices label'),
+      names: texts('label.bar .name'),
+      mark: texts('label.mark'),
+      ends: texts('label.bar .end'),
+      help: texts('.help'),
+      buttons: texts('#controls button'),
+    };
+  });
+}
+
+// A browser that puts Japanese first gets the panel in Japanese, with the dialog's own
+// labels; any other, English. The lumps' help texts differ only in the lump's number.
+async function japanese({ url, browser }) {
+  const tab = await h.newPage(browser);
+  const cdp = await tab.createCDPSession();
+  await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'ja-JP,ja' });
+  await tab.setViewport({ width: 640, height: 480 });
+  await tab.goto(`${url}?grid=99&still=1`);
+  await tab.waitForSelector('body[data-ready]');
+  const ja = await panelTexts(tab);
+  const expect = (got, wanted, what) => check(JSON.stringify(got) === JSON.stringify(wanted), `${what}: ${JSON.stringify(got)}`);
+  expect([ja.lang, ja.title], ['ja', 'ぷるにもの設定'], 'language and title');
+  expect(ja.legend, ['色調'], 'tone');
+  expect(ja.choices, ['赤', '緑', '青'], 'tones');
+  expect(ja.names, ['ｸﾞﾘｯﾄﾞｻｲｽﾞ', 'ﾚﾝﾀﾞﾘﾝｸﾞ速度', 'こぶの大きさ 1', 'こぶの大きさ 2', 'こぶの大きさ 3'], 'bars');
+  expect(ja.mark, ['ﾜｲﾔｰﾌﾚｰﾑ表示'], 'wireframe');
+  expect(ja.ends.slice(2), ['遅い', '速い', '小さい', '大きい', '小さい', '大きい', '小さい', '大きい'], 'bar ends');
+  check(ja.buttons.every((text) => !/^[ -~]*$/.test(text)), `buttons: ${ja.buttons}`);
+  const line = (await messages(tab))[0];
+  check(/^リンクの grid="99" は 5 から 40 までの整数ではありません。grid は 31 にします。$/.test(line), `message: ${line}`);
+  const en = await panelTexts(await h.openPage(browser, `${url}?still=1`));
+  expect([en.lang, en.legend, en.names[0]], ['en', ['Colour tone'], 'Grid size'], 'English');
+  for (const texts of [ja, en]) {
+    const lumps = texts.help.slice(-3).map((text, i) => text.replace(String(i + 1), 'N'));
+    check(new Set(lumps).size === 1, `lump help: ${texts.help.slice(-3)}`);
+  }
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+}
+
+// axe-core (from npm through the lock file) finds nothing in either language, on a
+// desktop and a phone, with the message list showing.
+async function accessibility({ url, browser }) {
+  const axe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
+  for (const [language, width, height, query] of [['en', 1024, 768, '?grid=99'], ['ja', 390, 844, '?still=1']]) {
+    const tab = await h.newPage(browser);
+    const cdp = await tab.createCDPSession();
+    await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: language });
+    await tab.setViewport({ width, height, deviceScaleFactor: width < 500 ? 3 : 1, isMobile: width < 500, hasTouch: width < 500 });
+    await tab.goto(`${url}${query}`);
+    await tab.waitForSelector('body[data-ready]');
+    await tab.addScriptTag({ path: axe });
+    const found = await tab.evaluate(async () => (await axe.run()).violations.map(
+      (v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
+    check(found.length === 0, `${language} ${width}x${height}: ${found.join('; ')}`);
+    check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+    await tab.close();
+  }
+}
+
+// Installable (no installability errors), no failed request (a favicon among them), and
+// after one visit over http it opens offline with the same picture.
+async function installable({ url, browser }) {
+  const tab = await h.newPage(browser);
+  const failed = [];
+  tab.on('response', (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`));
+  tab.on('requestfailed', (request) => failed.push(`failed ${request.url()}`));
+  await tab.setViewport({ width: 320, height: 240 });
+  const query = '?tone=0&time=4000&still=1';
+  await tab.goto(`${url}${query}`);
+  await tab.waitForSelector('body[data-ready]');
+  const head = await tab.evaluate(() => ({
+    description: document.querySelector('meta[name=description]')?.content || '',
+    icon: document.querySelector('link[rel=icon]')?.href || '',
+  }));
+  check(head.description.length > 40 && head.icon.endsWith('favicon.ico'), `head: ${JSON.stringify(head)}`);
+  await waitFor(() => tab.evaluate(() => navigator.serviceWorker.controller !== null), 'no service worker took the page');
+  const cdp = await tab.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+  const { url: manifestUrl, errors } = await cdp.send('Page.getAppManifest');
+  check(manifestUrl.endsWith('manifest.webmanifest') && errors.length === 0, `manifest: ${JSON.stringify(errors)}`);
+  await sleep(300);
+  check(failed.length === 0, `failed requests: ${failed}`);
+  const online = await h.canvasPng(tab);
+  await tab.setOfflineMode(true);
+  await tab.reload();
+  await tab.waitForSelector('body[data-ready]', { timeout: 20000 });
+  check((await messages(tab)).length === 0, `offline: ${await messages(tab)}`);
+  check(h.compare(await h.canvasPng(tab), online, 0).differing === 0, 'offline, the picture differs');
+  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+}
+
 // Last, once every case and its helpers above are defined.
 const page = path.resolve(args.page);
 const work = path.resolve(args.work, args.case);
@@ -297,15 +729,19 @@ fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
 
 const server = await h.serve(page);
-const browser = await h.launch(args.case === 'webgl_missing' ? ['--disable-3d-apis'] : []);
+const flags = { webgl_missing: ['--disable-3d-apis'],
+                // A TV browser's own arrow navigation must not fight the panel's.
+                remote_arrows_with_spatial_navigation: ['--enable-spatial-navigation'] };
+const browser = await h.launch(flags[args.case] || []);
 let status = 0;
 try {
   if (!cases[args.case]) throw new Error(`no case ${args.case}`);
   await cases[args.case]({ url: server.url, browser });
   console.log(`${args.case}: passed`);
 } catch (error) {
-  console.error(`${args.case}: ${error.stack || error}`);
-  status = 1;
+  const skipped = error instanceof Skip;
+  console.error(`${args.case}: ${skipped ? `skipped: ${error.message}` : error.stack || error}`);
+  status = skipped ? 77 : 1;
 } finally {
   await browser.close();
   await server.close();

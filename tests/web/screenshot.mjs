@@ -10,7 +10,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all
 const server = await h.serve(path.resolve(args.page));
 const browser = await h.launch();
 try {
-  const tab = await h.openPage(browser, `${server.url}?tone=2&time=2600&still=1`, 960, 540);
+  const tab = await h.openPage(browser, `${server.url}?tone=2&time=2600&still=1`, 1024, 700);
   await tab.screenshot({ path: args.out });
 } finally {
   await browser.close();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "headless/png_file.h"
 #include "pictures.h"
 
 using namespace purunimo::assetgen;
@@ -30,6 +31,17 @@ bool Write(const std::string& dir, const char* name, const std::vector<uint8_t>&
   std::string path = dir + "/" + name;
   if (WriteFileBytes(path, bytes)) return true;
   std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+  return false;
+}
+
+bool WriteWebIcon(const std::string& dir, int size) {
+  const RgbPicture icon = PaintWebIcon(size);
+  purunimo::RgbImage image{icon.width, icon.height, {}};
+  for (const Rgb& p : icon.pixels) image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b});
+  const std::string path = dir + "/web_icon_" + std::to_string(size) + ".png";
+  std::string error;
+  if (purunimo::WritePng(path, image, &error)) return true;
+  std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), error.c_str());
   return false;
 }
 
@@ -87,5 +99,6 @@ int main(int argc, char** argv) {
   ok &= Write(outDir, "mark_on.bmp", EncodeBmp24(PaintMark(true)));
   ok &= Write(outDir, "hand.cur", EncodeCur(PaintHandCursor()));
   ok &= Write(outDir, "strip.bmp", EncodeBmp24(PaintStrip()));
+  for (int size : {192, 512}) ok &= WriteWebIcon(outDir, size);
   return ok ? 0 : 1;
 }

@@ -19,6 +19,7 @@ RgbPicture PaintMark(bool on);            // 12 x 12
 RgbPicture PaintStrip();                  // 563 x 21
 MonoCursor PaintHandCursor();             // 32 x 32, hot spot (12, 10)
 RgbaPicture PaintIcon(int size);          // size x size, transparent ground
+RgbPicture PaintWebIcon(int size);        // size x size, the icon on an opaque ground
 
 // One frame of the saver, as the preview shows it.
 // The default frame shows a large lump with a smaller one merged at its upper left; the
