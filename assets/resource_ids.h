@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resource identifiers shared by the resource script and the Windows code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver frame's CPU work (field pass, corner refresh, polygonising) for the default
 // lump sizes and the largest the dialog allows, at N = 31 and 50 and over a sweep of N:
 // the engine next to a plain baseline that runs the literal loops, after a start-up

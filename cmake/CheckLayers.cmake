@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an include in src/ runs up, sideways between front ends, or in a circle: the
 # tree drawn from its includes then shows the core at the bottom, the drawing layer on it and
 # the front ends side by side on top. A new folder gets its place here.

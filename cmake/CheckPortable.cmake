@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a portable core source includes a platform or GL header. The drawing layer
 # (render/) may include GL, never a window system; the front ends (platform/win32, controls,
 # dialog, saver, startup; x11, wayland, headless, web) are not checked here.

@@ -1,7 +1,27 @@
+# SPDX-License-Identifier: MIT
 # Flags shared by every build. The numbers the saver draws must come out bit for
 # bit the same natively, in 32-bit and in 64-bit Windows: no contraction into FMA,
 # no x87 (the i686 toolchain file adds SSE2), no fast-math.
-add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# Warnings fail our own builds (the presets and CI turn this on), not a packager's, whose
+# newer compiler may warn where ours does not.
+option(PURUNIMO_WERROR "Make every compiler warning an error" OFF)
+if(PURUNIMO_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# CMake reads CFLAGS and CXXFLAGS but not CPPFLAGS: take those from the first configure, as a
+# distribution's build passes them, leaving out what the compiler flags already hold
+# (debhelper copies CPPFLAGS into both).
+set(PURUNIMO_CPPFLAGS "$ENV{CPPFLAGS}" CACHE STRING
+    "Preprocessor flags for every compilation (CPPFLAGS at the first configure)")
+separate_arguments(purunimo_cppflags UNIX_COMMAND "${PURUNIMO_CPPFLAGS}")
+separate_arguments(purunimo_given_flags UNIX_COMMAND "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}")
+foreach(flag IN LISTS purunimo_cppflags)
+  if(NOT flag IN_LIST purunimo_given_flags)
+    add_compile_options("${flag}")
+  endif()
+endforeach()
 
 # The sanitize preset: clang with ASan and UBSan, every finding fatal, and libFuzzer's
 # coverage hooks everywhere so the fuzz targets (tests/fuzz) see into the core.
@@ -45,7 +65,10 @@ endif()
 # in the Windows and browser builds, which have their own.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT PURUNIMO_SANITIZE)
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  # A fortify level given by the builder wins: defining ours beside it would redefine it.
+  if(NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS} ${PURUNIMO_CPPFLAGS}" MATCHES "_FORTIFY_SOURCE")
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  endif()
   add_link_options(-Wl,-z,relro,-z,now)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   include(CheckPIESupported)

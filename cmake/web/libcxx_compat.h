@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Included first in every C++ file of the WebAssembly build: std::bit_cast for emscripten's
 // libc++ 13, which lacks it, so that the sources keep the standard spelling.
 #pragma once

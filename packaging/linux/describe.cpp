@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo-describe: writes what the package ships about the programs' options, from the
 // option table: the daemon's settings description and the manual pages.
 //   purunimo-describe xml|hack-man|render-man|wayland-man FILE

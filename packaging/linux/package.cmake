@@ -1,7 +1,9 @@
+# SPDX-License-Identifier: MIT
 # The Linux hack's Debian package, to Debian's rules and the daemon's habits. `cmake --install`
 # puts the hack where the daemon's hacks live, the renderer and the Wayland program in bin, the settings description
 # where the daemon's settings app reads it, the manual pages, a desktop entry where desktops
-# look for screen-saver hacks, and the copyright and changelog; `cpack -G DEB` in the build
+# look for screen-saver hacks, AppStream's metadata, the copyright, the third-party notices
+# and the changelog; `cpack -G DEB` in the build
 # tree packages the same, with the library dependencies from dpkg-shlibdeps (dpkg-dev).
 include(GNUInstallDirs)
 
@@ -32,11 +34,20 @@ foreach(kind_file ${described_kinds})
     list(APPEND described_files ${out})
   endif()
 endforeach()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${described}/changelog @ONLY)
+# The changelog is Debian's, gzipped as Debian ships it; cmake/Release.cmake checks its version.
 add_custom_command(OUTPUT ${described}/changelog.gz
-                   COMMAND gzip -9nkf ${described}/changelog
-                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog.in VERBATIM)
+                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${described}/changelog.gz
+                   DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
 list(APPEND described_files ${described}/changelog.gz)
+# Debian compresses documentation above 4 kB: the notices, as dh_compress would.
+add_custom_command(OUTPUT ${described}/THIRD-PARTY-NOTICES.txt.gz
+                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt
+                           > ${described}/THIRD-PARTY-NOTICES.txt.gz
+                   DEPENDS ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt VERBATIM)
+list(APPEND described_files ${described}/THIRD-PARTY-NOTICES.txt.gz)
+# AppStream's description of the package, with the release's version and date.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/purunimo.metainfo.xml.in
+               ${described}/io.github.purunimo.purunimo.metainfo.xml @ONLY)
 add_custom_target(purunimo_described ALL DEPENDS ${described_files})
 
 install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
@@ -54,7 +65,10 @@ install(CODE "
   configure_file(\"${CMAKE_CURRENT_LIST_DIR}/purunimo.desktop.in\"
                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${entry}\" @ONLY)
 ")
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${described}/changelog.gz
+install(FILES ${described}/io.github.purunimo.purunimo.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${described}/changelog.gz
+              ${described}/THIRD-PARTY-NOTICES.txt.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/purunimo)
 if(TARGET purunimo-render)
   install(TARGETS purunimo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -80,4 +94,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xscreensaver-gl")
+# Every time in the package is the last commit's (SOURCE_DATE_EPOCH's, when set), as in the
+# Windows release, so one commit packages to the same bytes; without git, the changelog's.
+set(CPACK_PURUNIMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PURUNIMO_RELEASE_EPOCH ${PURUNIMO_RELEASE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_time.cmake)
 include(CPack)

@@ -1,6 +1,8 @@
+; SPDX-License-Identifier: MIT
 ; The per-user installer: puts the .scr that fits the system into the user's own programs
 ; folder, selects it as the screen saver and registers an uninstaller; no administrator rights.
-; Built by packaging/windows/make-installer, which passes VERSION, SCR32, SCR64, ASSETS and OUTFILE.
+; Built by packaging/windows/make-installer, which passes VERSION, SCR32, SCR64, ASSETS,
+; NOTICES (the folder of the licence and the third-party notices) and OUTFILE.
 Unicode true
 ManifestDPIAware true
 RequestExecutionLevel user
@@ -8,7 +10,7 @@ SetCompressor /SOLID lzma
 ; No build-time file dates in the installer: the same programs give the same installer.
 SetDateSave off
 
-!ifndef VERSION | SCR32 | SCR64 | OUTFILE | ASSETS
+!ifndef VERSION | SCR32 | SCR64 | OUTFILE | ASSETS | NOTICES
   !error "build this script with packaging/windows/make-installer"
 !endif
 
@@ -43,7 +45,7 @@ VIAddVersionKey /LANG=0 "FileDescription" "ぷるにも Setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026-2027 Purunimo developers; MIT licence"
 
 !define MUI_ICON "${ASSETS}\purunimo.ico"
 !define MUI_UNICON "${ASSETS}\purunimo.ico"
@@ -147,6 +149,13 @@ Section "Install"
   StrCpy $0 "$INSTDIR\uninstall.exe"
   WriteUninstaller "$0"
   !insertmacro FailOnError
+  SetOutPath "$INSTDIR"
+  StrCpy $0 "$INSTDIR\LICENSE.txt"
+  File "${NOTICES}\LICENSE.txt"
+  !insertmacro FailOnError
+  StrCpy $0 "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+  File "${NOTICES}\THIRD-PARTY-NOTICES.txt"
+  !insertmacro FailOnError
   ; The settings file is the user's: never shipped, so an earlier version's stays as it was.
 
   !insertmacro OurSaverPath
@@ -207,6 +216,8 @@ Section "Uninstall"
   Delete "$INSTDIR\purunimo.scr"
   ; The settings live in this folder only; leaving them would leave the folder behind.
   Delete "$INSTDIR\${SETTINGS_FILE}"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
   ${If} ${Errors}
     ; The entry stays, so the uninstall can be run again once the files are free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the portable button needs from the window that hosts it: its size, the face
 // and caption drawing, the hover timer, the property-changed notice and Click.
 #pragma once

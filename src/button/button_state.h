@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The states and the six state pictures of the skinned push button, shared by the
 // portable state machine and the Windows painter.
 #pragma once

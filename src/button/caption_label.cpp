@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Caption label defaults and the colour numbers it accepts.
 #include "button/caption_label.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caption label of the button: its text, shared font object, colour and enabled
 // look. The Windows control draws it; the portable control decides what it shows.
 #pragma once

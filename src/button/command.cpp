@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button's state machine and public properties. While the button is disabled,
 // mouse, focus and timer events change nothing and draw nothing.
 #include "button/command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skinned push button: its members, state machine, public properties and stored
 // properties. Platform-free; a ButtonHost draws and delivers what it decides.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing the button's stored properties. A stored value of the wrong
 // kind or out of range leaves its setting as it was.
 #include <limits>

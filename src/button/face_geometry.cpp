@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face layout arithmetic: 16-bit twip values, the nine-slice pieces and the gradient.
 #include "button/face_geometry.h"
 

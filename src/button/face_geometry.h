@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry of one button face in twips and pixels: the eight border pieces cut from
 // a 64x25 state picture, the caption's place and the two gradient vertices.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case-insensitive property bag with default-skipping writes.
 #include "button/property_bag.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's store of a control's properties: one entry per key, keys matched
 // without regard to letter case, entries kept in the order they were written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle on the screen, the one shape monitors, windows and their paths are given in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk through the tab order behind NextTabStop.
 #include "common/tab_cycle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where Tab and Shift+Tab move the focus: the next control of the tab order that can take
 // it, wrapping around at either end, as a form's keyboard interface does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen units: the dialog and the button are laid out in twips, 1440 to the inch, so
 // 15 twips per pixel at the standard 96 dots per inch. At any other density the process
 // sees (where the system does not scale the program itself) the same twips give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strict decimal parsing for command-line values.
 #include "common/whole_number.h"
 

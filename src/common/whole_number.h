@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole numbers on command lines: the whole text, decimal, within a range.
 #pragma once
 

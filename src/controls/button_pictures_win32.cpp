@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the button's state pictures by their resource ids.
 // resource_ids.h goes first: its IDC_HAND would clash with the one <windows.h> defines.
 #include "controls/button_pictures_win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six state pictures of the button, loaded from the program's resources or
 // handed in (tests make their own).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window procedure and painting of the button's child window.
 #include "controls/command_window_win32.h"
 

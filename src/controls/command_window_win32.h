@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button's child window: it feeds window messages to the portable Command, keeps
 // the face in a retained image shown on WM_PAINT, draws the caption windowless in its
 // own window, polls the cursor every 100 ms, and posts Click to its parent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GDI side of the button face: clear, gradient, nine-slice StretchBlt, caption text.
 #include "controls/face_painter_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints a button face plan and the caption into any device context, so that the
 // control's window and the tests draw through the same code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gradient rows and tile positions from backdrop.h, drawn with GDI.
 #include "dialog/backdrop_win32.h"
 

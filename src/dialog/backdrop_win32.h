@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the dialog's backdrop into the picture boxes' persistent surfaces: the
 // half-sine gradient over Pic_C and the strip's tiles over Pic_B.
 #pragma once

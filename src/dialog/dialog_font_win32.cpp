@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font queries for ChooseDialogFace through GDI.
 #include "dialog/dialog_font_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's face chosen among the installed fonts, asked of GDI: which faces exist
 // (EnumFontFamiliesEx) and which glyphs a font has (GetGlyphIndices, no font linking).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform calls behind DialogPlatform.
 #include "dialog/dialog_platform_win32.h"
 

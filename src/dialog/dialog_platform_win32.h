@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few platform calls of the settings dialog that a test must see rather than
 // suffer: the caption zoom, the warning box, the shell's open and the pointer position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building, painting and event handling of the settings dialog window.
 #include "dialog/dialog_window_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog Purunimo_P as a Win32 window: the backdrop and panel picture
 // boxes, the windowless labels and marks they paint and hit-test, five scroll bars,
 // OK and Cancel, the home-page link, and the load sequence that sets them all up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window class, surface and painting of PictureBox.
 #include "dialog/picture_box_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture box: a child window with a persistent drawing surface (a DIB section the
 // size of its client area) that WM_PAINT copies to the screen. Its windowless labels and
 // images are painted over the surface by the owner, which also sees its messages first.

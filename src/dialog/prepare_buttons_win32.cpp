@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Command button is known by its window class; its window keeps the CommandWindow in
 // GWLP_USERDATA from WM_NCCREATE to WM_NCDESTROY.
 #include "dialog/prepare_buttons_win32.h"

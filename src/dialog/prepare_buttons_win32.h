@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PrepareButtons: Initialize, or enable and disable, every Command button on a window.
 #pragma once
 

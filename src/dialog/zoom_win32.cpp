@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zoom rectangles from backdrop.h handed to DrawAnimatedRects through the dialog's
 // platform seam. Neither zoom checks its calls: without the effect the dialog just opens.
 #include "dialog/zoom_win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caption zoom that opens the settings dialog out of the pointer's position and
 // closes it back into the same point.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's gradient rows, strip tiling and zoom rectangles.
 #include "dialog_model/backdrop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arithmetic of the dialog's painted backdrop and its zoom animation: the rows of the
 // half-sine gradient, where the strip's tiles go, and the rectangles of both zooms.
 #pragma once

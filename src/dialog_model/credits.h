@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own texts on the settings dialog: the credit line and the home-page
 // address that the link label shows and opens. Change them here and nowhere else (the
 // version comes from the project's version number).

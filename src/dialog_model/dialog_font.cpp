@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's texts, the preferred stand-in faces and the choice among installed faces.
 #include "dialog_model/dialog_font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which face the dialog's labels and captions are drawn in. The design's face where it is
 // installed; where it is missing and the system's stand-in lacks glyphs the dialog shows
 // (on an English system the stand-in has the Japanese ones but no Latin letters or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's layout table. Positions are the design twips; the pixel
 // columns repeat them at 15 twips per pixel so either can be checked against the other.
 #include "dialog_model/dialog_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's controls as data: names, kinds, parents, design positions in
 // twips and pixels, texts, alignment and colours. The Win32 dialog builds itself from it.
 #pragma once

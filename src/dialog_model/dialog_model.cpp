@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's editing state and its event handling.
 #include "dialog_model/dialog_model.h"
 

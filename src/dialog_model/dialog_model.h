@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the settings dialog shows and edits, without any window: the tone and wireframe
 // marks, the five scroll bars with their value labels, and the keys OK writes. The
 // Win32 dialog forwards its events here and draws the resulting state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outer size and screen placement of the settings dialog.
 #include "dialog_model/dialog_placement.h"
 

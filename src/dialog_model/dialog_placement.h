@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the settings dialog goes on the screen and how big its frame is: the client
 // backdrop plus the fixed frame and caption, centred across and a third of the way down.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading order from the layout table, in the window's coordinates.
 #include "dialog_model/tab_order.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's tab order: the controls that take the focus (the scroll bars and the two
 // buttons) in reading order, top to bottom and then left to right across the window.
 #pragma once

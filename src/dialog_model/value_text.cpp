@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number-to-text forms of the settings dialog and its half-even rounding.
 #include "dialog_model/value_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number-to-text forms the settings dialog shows and writes, and the rounding it
 // applies when a stored lump size is put into a whole-number scroll bar.
 #pragma once

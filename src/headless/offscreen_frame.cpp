@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OSMesa context and its buffer for OffscreenFrames.
 #include "headless/offscreen_frame.h"
 

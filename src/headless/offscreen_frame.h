@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the saver drawn into memory with offscreen Mesa, through the same drawing
 // layer as the hack: fixed GL state, projection for the picture's size, DrawFrame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libpng writes the signature, the header, the first frame's image data and the end; the
 // animation's own chunks (acTL, fcTL, fdAT) go through libpng's chunk writer, their frame
 // data deflated here with zlib.

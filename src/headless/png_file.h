@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures written as PNG files: a still, or an animated PNG whose frames all have the
 // first frame's size.
 #pragma once

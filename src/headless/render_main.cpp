@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo-render: one frame of the saver (or a short animation) as a PNG, drawn with
 // offscreen Mesa through the same drawing code as the hack. No display needed.
 #include <cstdio>

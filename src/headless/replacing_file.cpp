@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // O_TMPFILE where the file system has it (the file has no name until it is whole, so even a
 // kill leaves nothing), a temporary name beside the target elsewhere.
 #include "headless/replacing_file.h"

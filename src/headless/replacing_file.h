@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An output file that takes the place of the old one only once it is whole: written in
 // the output's own folder under no name (or, where the file system cannot do that, under a
 // temporary name), flushed to the disk, then given the output's name in one step. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture in memory as the headless renderer hands it on: rows of r, g, b bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing the hack's and the renderer's command lines, and their usage texts, from the
 // option table.
 #include "options/hack_options.h"
@@ -88,8 +89,10 @@ std::optional<OptionValue> ParseValue(const OptionEntry& entry, std::string_view
   return value;
 }
 
-ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
+ParsedOptions Parse(int argc, const char* const* argv, unsigned program,
+                    const Settings& start = kDefaultSettings) {
   HackOptions options;
+  options.settings = start;
   for (int a = 1; a < argc; ++a) {
     const std::string_view word = argv[a];
     std::string_view name = word;
@@ -144,9 +147,39 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program) {
   return options;
 }
 
+// A usage line is at most this wide, so that the text fits an 80-column terminal.
+constexpr size_t kUsageWidth = 79;
+
+// first, then words's words broken at blanks into lines of at most kUsageWidth columns, each
+// further line indented by indent blanks (a word longer than a line stays whole).
+std::string Wrapped(std::string first, std::string_view words, size_t indent) {
+  std::string text = std::move(first);
+  size_t column = text.size();
+  bool lineEmpty = text.empty();
+  while (!words.empty()) {
+    const size_t blank = words.find(' ');
+    const std::string_view word = words.substr(0, blank);
+    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    if (word.empty()) continue;
+    if (!lineEmpty && column + 1 + word.size() > kUsageWidth) {
+      text += "\n" + std::string(indent, ' ');
+      column = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  return text + "\n";
+}
+
 std::string Usage(std::string_view programName, unsigned program, std::string_view summary) {
   std::string text = "usage: " + std::string(programName) + " [options]\n" +
-                     VersionLine(programName) + ": " + std::string(summary) + "\n";
+                     Wrapped(VersionLine(programName) + ":", summary, 0);
   for (const OptionGroup& group : OptionGroups()) {
     if (!(group.programs & program)) continue;
     text += std::string(group.title) + ":\n";
@@ -155,7 +188,7 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
       std::string left = "  --" + std::string(entry.name);
       if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
       if (left.size() < 22) left.resize(22, ' ');
-      text += left + " " + OptionSummary(entry) + "\n";
+      text += Wrapped(left, OptionSummary(entry), 23);
     }
   }
   text += "Every option may also be written with one dash (-grid 20).\n";
@@ -247,8 +280,22 @@ uint32_t ParseWindowId(std::string_view text) {
   return value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
 }
 
-ParsedOptions ParseHackOptions(int argc, const char* const* argv) {
-  return Parse(argc, argv, kHackProgram);
+ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+                               const std::optional<std::filesystem::path>& userSettings) {
+  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
+  const auto* options = std::get_if<HackOptions>(&parsed);
+  if (!options || options->settingsFileGiven || !userSettings) return parsed;
+  if (options->target != HackTarget::OwnWindow && options->target != HackTarget::FullScreen) {
+    return parsed;
+  }
+  // A regular file only, as for --settings; a missing or unreadable one leaves the defaults,
+  // as the Windows saver has them without its file.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*userSettings, error)) return parsed;
+  Settings fromFile;  // zero at start, as the saver's record
+  LoadSettings(fromFile, *userSettings);
+  // Once more from the file's settings, so that every option given still overrides them.
+  return Parse(argc, argv, kHackProgram, fromFile);
 }
 
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
@@ -280,7 +327,7 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
 
 std::string HackUsage() {
   return Usage("purunimo", kHackProgram,
-               "three soft lumps drift, merge and turn. Without --root, --window-id or\n"
+               "three soft lumps drift, merge and turn. Without --root, --window-id or "
                "--fullscreen it opens a window of its own (Escape, q or the close box end it).");
 }
 
@@ -292,7 +339,7 @@ std::string WaylandUsage() {
 
 std::string RenderUsage() {
   return Usage("purunimo-render", kRenderProgram,
-               "writes one frame of the saver (or an animation) as a PNG, without a\ndisplay.");
+               "writes one frame of the saver (or an animation) as a PNG, without a display.");
 }
 
 }  // namespace purunimo

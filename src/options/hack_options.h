@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The command lines of the Linux hack (purunimo), the headless renderer (purunimo-render)
 // and the Wayland program (purunimo-wayland): one table of options drives their parsing,
 // their usage texts and the settings description that the daemon's settings app reads.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,7 @@ struct HackOptions {
   int frames = 1;
   int frameRate = kDefaultFrameRate;  // of the animation, frames per second
 
+  bool settingsFileGiven = false;  // --settings FILE was on the command line
   bool help = false;     // print the usage and end
   bool version = false;  // print the name and version and end
 };
@@ -72,7 +75,13 @@ using ParsedOptions = std::variant<HackOptions, OptionsError>;
 // one overrides an earlier one, and --settings FILE sets all seven settings as the saver
 // reads them from that file. --window-id wins over --root, --window and --fullscreen
 // whatever their order. Each option has a "--name" and a "-name" spelling.
-ParsedOptions ParseHackOptions(int argc, const char* const* argv);
+//
+// The hack in a window of its own or full screen starts from the user's settings file
+// (UserSettingsFile) instead of the defaults when that file exists and no --settings is
+// given; the command line's options still override it. Under the daemon (--root,
+// --window-id) the daemon's command line alone decides, as its settings app writes it.
+ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+                               const std::optional<std::filesystem::path>& userSettings = {});
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv);
 ParsedOptions ParseWaylandOptions(int argc, const char* const* argv);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual pages of the hack, the renderer and the Wayland program (section 6, man(7)
 // macros), from the option table: the same options, ranges and defaults as the usage, so the two
 // cannot drift.
@@ -60,6 +61,17 @@ constexpr Page kHackPage = {
     ".TP\n"
     ".B XSCREENSAVER_WINDOW\n"
     "the window that \\fB\\-\\-root\\fR draws into, set by the daemon.\n"
+    ".TP\n"
+    ".B XDG_CONFIG_HOME\n"
+    "the folder of the user's settings file (below); \\fI~/.config\\fR when unset or not an\n"
+    "absolute path.\n"
+    ".SH FILES\n"
+    ".TP\n"
+    ".I $XDG_CONFIG_HOME/purunimo/ぷるにも.ini\n"
+    "the user's settings, the same file as the Windows saver's; read in a window of its own\n"
+    "and with \\fB\\-\\-fullscreen\\fR when no \\fB\\-\\-settings\\fR is given, the\n"
+    "options overriding it. Under the daemon (\\fB\\-\\-root\\fR, \\fB\\-\\-window\\-id\\fR)\n"
+    "its settings app decides alone.\n"
     ".SH EXIT STATUS\n"
     "0 when a key, a mouse button (full screen), the window's end or a signal (SIGTERM,\n"
     "SIGINT, SIGHUP) ended it; 1 when the display, the window or OpenGL is missing; 2 for a\n"
@@ -129,7 +141,7 @@ std::string ManualPage(unsigned program) {
   std::string upper(page.name);
   for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   std::string text = ".TH " + Roff(upper) +
-                     " 6 \"\" \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
+                     " 6 " PURUNIMO_RELEASE_DATE " \"Purunimo " PURUNIMO_VERSION_TEXT "\" \"Screen savers\"\n" +
                      ".SH NAME\n" + Roff(page.name) + " \\- " + Roff(page.synopsis) + "\n" +
                      ".SH SYNOPSIS\n.B " + Roff(page.name) + "\n[\\fIoptions\\fR]\n" +
                      ".SH DESCRIPTION\n" + std::string(page.description) + ".SH OPTIONS\n" +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options, with the settings' defaults and the dialog's ranges from the settings layer.
 #include "options/option_table.h"
 
@@ -27,6 +28,7 @@ Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   Settings fromFile;
   LoadSettings(fromFile, file);
   o.settings = fromFile;
+  o.settingsFileGiven = true;
   return std::nullopt;
 }
 

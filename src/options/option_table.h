@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table of the hack's, the renderer's and the Wayland program's options, in groups:
 // the saver's settings (every program), the window and frames (the X-only ones marked), the
 // renderer's picture, the daemon's generic options that mean nothing here, and help. Parsing, the

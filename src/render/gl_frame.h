@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame's graphics layer bound to OpenGL in immediate mode on the current context: GL
 // calls only. The window system stays outside, with the host (session/saver_host.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed GL state of the saver's picture, for every front end.
 #include "render/gl_state.h"
 

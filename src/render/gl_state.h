@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's fixed OpenGL state, on the current context (the projection is the session's).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel is one texture, made again only when the text changes (once a second for the
 // figures) and shown as one quad: for a software renderer far cheaper than glyphs drawn
 // one by one in every frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A few lines of text on a dark translucent panel in a drawable's bottom left corner, in
 // the project's own 5 x 7 glyphs: the --fps figures where no window system lends a font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Masking the floating-point exceptions before each frame's computation.
 #include "saver/float_traps_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps floating-point exceptions masked for the frame computation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel format and WGL context creation for the saver window.
 #include "saver/gl_context_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's one OpenGL rendering context on the window's own device context.
 #pragma once
 

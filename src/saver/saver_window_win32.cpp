@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Purunimo_S: window set-up over every monitor, fixed GL state, projection, the frame loop's
 // host and the orderly end of the saver.
 #include "saver/saver_window_win32.h"

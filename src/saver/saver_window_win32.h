@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The full-screen saver window Purunimo_S, the Windows host of the saver session: covers
 // every monitor, loads the session and the GL context in the described order, runs the
 // session's frame loop while it is active, and ends the saver on any key or mouse button.

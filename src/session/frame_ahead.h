@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The next frame worked out while the renderer still draws the current one, kept as the
 // crossings of its triangles so that sending it costs little more than the calls.
 #pragma once

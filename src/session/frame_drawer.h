@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the saver picture, written once against a small GL-like interface so the
 // same sequence drives OpenGL in the program and a recorder in the tests; the host gives
 // the frame its message point and its swap.

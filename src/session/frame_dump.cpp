@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame-dump text written by a graphics layer that a saver session draws into.
 #include "session/frame_dump.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's GL call stream as text, the same on every build: the view angles, then each
 // colour and vertex call with its single-precision arguments in "%a" form.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's frame loop (MainLoop) and its animation clock, independent of the window
 // that hosts them; the step is the saver session's, handed in when the loop runs.
 #pragma once

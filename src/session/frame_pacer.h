@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pace of a host that draws as often as it is let (the Linux hack): the next frame
 // starts no earlier than a delay after the previous one started. The host asks how long
 // to wait, sleeps that long (waking for its input), and says when a frame starts; the

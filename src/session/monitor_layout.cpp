@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Monitor rectangles to the saver window's rectangle and its per-monitor viewports.
 #include "session/monitor_layout.h"
 

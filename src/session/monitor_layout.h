@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the saver's picture goes when its window spans several monitors: the window over
 // the whole virtual screen, and one GL viewport per monitor inside it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's view volume for a rectangle of the window: a 45-degree perspective from 1 to
 // 100 with the rectangle's own aspect, sent through the frame's graphics layer so that a
 // recorder sees the values passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a front end provides to host the saver session, named once: the session asks for
 // nothing else, and the drawing layer only draws.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's load steps that shape the surface: tables, lumps, lattice.
 #include "session/saver_session.h"
 

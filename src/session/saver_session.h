@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the saver, portable and the same for every front end: its set-up, the surface,
 // its clock with the one time step, the frame loop, the frame prepared ahead and the
 // viewports. A front end only hosts it (saver_host.h): it tells it the drawable's size and

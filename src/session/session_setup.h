@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's set-up in its own units: what a run of the saver takes from the settings
 // record, the lump sizes (hundredths in the record) turned into radii once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File access for IniFileBackend: encoding detection, size limit and the
 // replace-by-rename write of one whole save.
 #include "settings/ini_file.h"

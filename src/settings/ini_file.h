@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own profile-string store: INI files read and written byte for byte as the
 // Windows profile service does, through std::filesystem paths (UTF-16 on Windows).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line scanner behind IniLookup, IniLookupAll and IniAssign; one pass, no allocation per line.
 #include "settings/ini_text.h"
 

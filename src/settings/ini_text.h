@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INI text at the byte level, read and edited the way the Windows profile-string
 // service does it. Works on Shift-JIS (ANSI) bytes; encodings are handled by ini_file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam between ReadIni/WriteIni and whatever stores profile strings. Section, key
 // and value are Shift-JIS bytes. The default everywhere is IniFileBackend; the Windows
 // start-up may install the platform's profile service instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each setting's facts kept once: the defaults that a missing key gives, the ranges that the
 // dialog's bars and the Linux options accept, and the tone's background colour.
 #pragma once

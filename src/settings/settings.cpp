@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide settings record, LoadSettings, and ReadIni/WriteIni on top of the
 // current profile backend.
 #include "settings/settings.h"

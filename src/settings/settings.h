@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's seven settings, their INI file beside the executable, and the
 // profile-string access that reads and writes it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The section and the seven key names of the settings file, as the Shift-JIS bytes
 // that the file holds and the profile service receives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number grammar of the settings file, checked by hand and then converted with
 // std::from_chars, which ignores the locale.
 #include "settings/settings_number.h"

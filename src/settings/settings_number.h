@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turning the settings file's value texts into numbers.
 //
 // A number is: blanks, an optional sign, digits with an optional fraction ("12",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS character walking and case folding for section and key names.
 #include "settings/shift_jis.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS (code page 932) byte helpers for the settings file: walking a string
 // character by character and comparing names the way the profile service does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the process asks the system to treat its pixels. No platform header: the start-up's
 // portable mode decision names the awareness that the platform layer then sets.
 #pragma once

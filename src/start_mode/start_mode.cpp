@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line reading for start-up: argument string, mode character, preview handle; and
 // the DPI awareness each mode asks for.
 #include "start_mode/start_mode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the screen saver's command line: which of its windows to open, and for the
 // preview, which window of the display settings to live in.
 #pragma once

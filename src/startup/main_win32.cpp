@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Main: refuses a second instance, reads the settings where the mode needs them and
 // opens the saver window, the settings dialog or the preview window.
 #include "startup/main_win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the screen saver process: the single-instance test, the mode decision and
 // the one window each mode opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview window: embedding in the preview box, its picture, and ending with the box.
 #include "startup/preview_window_win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Purunimo_R: the preview picture placed inside the display settings' preview box. The
 // process lives exactly as long as that box.
 #pragma once

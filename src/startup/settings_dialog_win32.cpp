@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration mode's modal show of the settings dialog.
 #include "startup/settings_dialog_win32.h"
 

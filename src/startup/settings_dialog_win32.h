@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the settings dialog for the configuration mode.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for the lattice's rows of side bits (bit k for point or cell k).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two crossings per step. Each lane performs exactly the scalar steps of InterpolateEdge
 // and of the vertex colour (IEEE, no contraction, the same roundings to single), and the
 // rare crossings that lie on a corner take the scalar function itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Edge crossings and their colours two at a time: the arithmetic of InterpolateEdge and
 // of the vertex colour, lane for lane in SSE2 registers, so every bit is the same.
 #pragma once

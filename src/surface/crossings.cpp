@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One slab's crossings: which lattice edges are cut follows from the points' side bits
 // (an edge is cut when its ends differ), and each is interpolated with the cell
 // polygoniser's own InterpolateEdge in the direction the cells walk it.

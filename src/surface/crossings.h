@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The crossings of the cut lattice edges of one slab of cells (cells i, all j, all k),
 // each with its vertex colour's values, computed once for each direction in which the slab's
 // cells walk the edge: an edge's crossing depends on which end comes first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field pass: the lump field's value at lattice points and the side bits the
 // polygoniser classifies by, either at every point or only where the surface can be.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glibc-style "%a": shortest hexadecimal mantissa without trailing zeros, binary
 // exponent with an explicit sign; subnormals as 0x0.<digits>p-1022.
 #include "surface/hex_float.h"

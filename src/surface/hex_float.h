@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hexadecimal floating-point text in the form glibc's printf "%a" gives a double,
 // written out so that every build prints the same call streams whatever its C library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two values at once in one SSE2 register, for the field pass and the crossings. Each lane
 // does exactly the scalar operations (IEEE, no contraction), so pairing changes no bit.
 #pragma once

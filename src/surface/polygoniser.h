@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marching cubes for one cell and the per-frame polygonising pass, as templates on
 // the vertex sink so that the per-vertex call is inlined. The definitions behind
 // surface.h's templates: included at its end only, never on its own.

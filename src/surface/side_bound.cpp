@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The side bound. Why it never misjudges a point: the exact pass forms each lump's term
 // r*r / d^2 in double and rounds the running sum to single after each lump, so the value
 // it stores is the real sum f of the terms within a factor 1 +- 4 * 2^-24 (all terms are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells, for most lattice points of a row, on which side of the iso-level the field lies
 // without its exact evaluation: a cheap single-precision estimate with a proven error
 // bound, and a whole-row test that rules out rows no lump reaches.

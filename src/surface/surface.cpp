@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver window's surface members: set-up, lattice and lump motion. Every
 // intermediate result is a double, rounded once where stored.
 #include "surface/surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lump surface engine of the saver window: marching-cubes tables, the sampling
 // lattice, the three lumps, and one frame's field evaluation and polygonising pass into
 // a vertex sink (no GL in here).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marching-cubes tables as text, and the parser that fills the saver's tables
 // from it once at load time: one text per triangle row, and the edge masks as one
 // comma-separated text of four-digit numbers for entries 0 to 254.

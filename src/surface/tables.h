@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Marching-cubes numbering shared by the lattice and the polygoniser, and the
 // parser that fills the edge and triangle tables from the text held in the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The triangle table's rows turned into the lists the polygonising pass walks, with the
 // cut edges of each cube index taken from its corner sides (the edge rule).
 #include "surface/tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic sine and cosine: Cody-Waite reduction by pi/2 in four parts into a
 // double-double remainder, then Taylor kernels on [-pi/4, pi/4]. Only IEEE basic
 // operations are used, so the result depends on nothing but the argument.

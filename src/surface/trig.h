@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sine and cosine in double precision, written out so that every build (glibc,
 // MinGW's CRT on either bitness) gets the same bits for the lumps' paths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lump surface's value types: positions, lattice points, cells and lumps, all
 // single precision, laid out field for field as the numbers depend on them.
 #pragma once

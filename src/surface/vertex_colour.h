@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vertex's colour: its distance from the centre of the lattice, tinted by the colour
 // tone in one channel. Shared by the cell polygoniser and the crossing planes.
 #pragma once

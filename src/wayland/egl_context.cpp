@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel format asks what the Windows saver's does: 24 colour bits, no alpha (the
 // surfaces are opaque), a 16-bit depth buffer, double buffered.
 #include "wayland/egl_context.h"

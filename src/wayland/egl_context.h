@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one desktop-OpenGL context of the program, made through EGL on the Wayland display,
 // and the window surfaces it draws into, one per output.
 #pragma once

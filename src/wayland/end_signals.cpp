@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A flag set from the signal handler; nothing else runs there. The X hack has its own:
 // front ends share no files, and the core builds for Windows, which has no sigaction.
 #include "wayland/end_signals.h"

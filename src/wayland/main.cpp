@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo-wayland: the saver on a Wayland compositor, over every output until a key or a
 // pointer button ends it; what an idle manager (swayidle) starts when the seat is idle.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layer surface or xdg toplevel: both wait for their first configure before a buffer may
 // be attached, and both are acknowledged before the commit that shows the new size.
 #include "wayland/output_surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's surface on one output: a layer-shell overlay over the whole output (or,
 // without a layer shell, a fullscreen xdg-shell window on it), its EGL window at the
 // output's buffer scale, and the frame callback that paces it.

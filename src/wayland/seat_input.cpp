@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Only presses count: a key already held when the keyboard enters (the one that started a
 // command, say) and releases end nothing.
 #include "wayland/seat_input.h"

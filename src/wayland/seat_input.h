@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One seat's keyboard and pointer, bound whenever the seat gains them (a seat may get its
 // keyboard long after the surfaces appear) and let go when it loses them. Any key or
 // pointer button pressed over the saver's surfaces ends it; motion does not, and the

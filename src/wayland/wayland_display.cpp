@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PURUNIMO_WAYLAND_HIDE (a comma-separated list of interface names) makes the program
 // ignore those globals, so that the tests can show it a compositor without a layer shell
 // or without any shell on the same headless compositor.

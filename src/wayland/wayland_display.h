@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection to the compositor and what its registry offers: the compositor, the
 // shells, every output (with the saver's surface on it, once the host gives it one) and
 // every seat. Globals come and go at run time; so do outputs and seats here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Wayland objects every part of the program reaches for: the compositor, the shells
 // (the layer shell, else xdg-shell's fullscreen windows) and one output's announced state.
 #pragma once

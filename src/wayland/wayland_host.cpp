@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between frames the host handles the compositor's events, gives new outputs their
 // surfaces, follows sizes and scales, and waits for the frame callbacks and the pacer;
 // inside a frame it only reads what has arrived. Each surface is one viewport of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver session's host on Wayland: one surface on every output, one GL context, one
 // frame computed and sent to every surface, paced by frame callbacks and --delay.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the Wayland program asks of the saver session, in one place: made from the
 // settings, told the surfaces' sizes, run with the host's frames, stopped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed pipeline's matrix operations in single precision, as a GL implementation
 // applies glTranslatef and glRotatef, and gluPerspective's matrix formed in double.
 #include "web/web_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame's graphics layer for WebGL: the frame drawer's calls collected into one
 // vertex array (position and colour per vertex) and the two matrices the fixed pipeline
 // would hold, which the page's shader applies. The JS side uploads and draws them.

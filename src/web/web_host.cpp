@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page's WebAssembly module: the saver's frames through the shared frame
 // drawer into vertex arrays for WebGL, the settings' facts for the panel, and the settings
 // file read and written by the core's own reader and the dialog's OK. JS calls in through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A flag set from the signal handler; nothing else runs there.
 #include "x11/end_signals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP, the daemon's ways of ending a hack, turned into a flag that
 // the frame loop reads at its message points.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures are drawn with X's "fixed" font into a pixmap once a second, and shown as a
 // texture on a dark translucent panel: one quad per frame, far cheaper for a software
 // renderer than drawing the glyphs as bitmaps in every frame.

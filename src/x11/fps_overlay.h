@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --fps: frames per second and triangles per frame in the bottom left corner, as the
 // daemon's hacks show them, drawn after the frame and before the swap.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating and releasing the GLX context; a direct context where the server allows it.
 #include "x11/glx_context.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one GLX rendering context of the hack, current on its window for its whole life.
 #pragma once
 

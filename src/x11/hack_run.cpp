@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver session's host for X: what ends the hack, the window's size for the session,
 // and the swap with the --fps overlay before it.
 #include "x11/hack_run.h"

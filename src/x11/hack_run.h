@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's frame loop on its window: X events and the end signals at the message points,
 // the picture fitted to the window's size, and the frames of the shared drawing code.
 #pragma once

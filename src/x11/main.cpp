@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo: the saver as a hack for the X screen saver daemon. It draws the same frames as
 // the Windows saver into the daemon's window (--root), a given window (--window-id), a
 // window of its own, or one window over every monitor (--fullscreen) for other idle daemons.
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "options/hack_options.h"
+#include "settings/user_settings_file.h"
 #include "x11/end_signals.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
   using namespace purunimo;
   // First: the daemon may end the hack at any moment, while it reads a settings file too.
   CatchEndSignals();
-  const ParsedOptions parsed = ParseHackOptions(argc, argv);
+  const ParsedOptions parsed = ParseHackOptions(argc, argv, UserSettingsFileFromEnvironment());
   if (EndSignalled()) return 0;
   if (const auto status = EndAfterOptions(parsed, "purunimo", HackUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monitor list from XRandR, else Xinerama.
 #include "x11/monitor_choice.h"
 

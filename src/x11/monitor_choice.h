@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which list of monitors a window over all of them follows on X, where two extensions
 // may each give one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error handlers of the hack's display connection.
 #include "x11/x_errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // X errors caught instead of printed: a window destroyed under the hack makes its drawing
 // calls fail, and that is an ordinary way for it to end. Each kind of error (code and
 // request) is told once; its repeats are counted and told once more at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // XGetGeometry for everyone in the process, Mesa's software rasteriser included: its
 // window-size query leaves width and height unset when the window has gone (destroyed by
 // another client between two frames), and it then allocates and draws into buffers of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's own window and its full-screen form: the visual, the place, the properties
 // that window managers and pagers read, and the monitors from XRandR or Xinerama.
 #include "x11/x_own_window.h"

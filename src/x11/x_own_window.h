@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's own windows: one at the size and place the command line gives, or one over
 // every monitor with the pointer hidden and the keyboard and buttons its own.
 #pragma once

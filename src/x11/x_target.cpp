@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the window and its visual; the hack's own windows are made in x_own_window.cpp.
 #include "x11/x_target.h"
 

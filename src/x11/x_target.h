@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window the hack draws into, and the GL visual it draws with: the daemon's window
 // (--root), a given one (--window-id) with that window's own visual, or a window of its own.
 #pragma once

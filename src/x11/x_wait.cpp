@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ppoll() on the display's connection: no spinning, and events that Xlib has already read
 // into its queue end the wait at once.
 #include "x11/x_wait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sleeping between frames without missing the hack's input: the wait ends early when an
 // X event arrives (or a signal interrupts it).
 #pragma once

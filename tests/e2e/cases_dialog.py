@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Settings dialog cases: where "/c" opens it and what it shows, the marks, bars and
 # buttons under real clicks and drags and under the keyboard, the file that OK writes (and
 # Cancel, Escape, Alt+F4 and the close box do not), the warning when the file cannot be

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # DPI cases: which awareness each mode asks the system for (Wine's relay trace of the
 # program's own calls), the saver and preview covering physical pixels at 150 %, and the
 # dialog laid out at 120, 144 and 192 dpi.

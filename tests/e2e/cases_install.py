@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installer cases: a silent install into the user's own programs folder of a fresh prefix
 # (the .scr of the prefix's bitness, selected as the screen saver, the uninstaller listed),
 # the installed saver and dialog, a reinstall that keeps the settings, the silent uninstall
@@ -154,7 +155,8 @@ def file_version(path):
 
 def check_installed(session):
     """The installed files, the selection and the uninstaller entry after an install."""
-    check(sorted(os.listdir(session.app_dir)) == ["purunimo.scr", "uninstall.exe"],
+    check(sorted(os.listdir(session.app_dir)) ==
+          ["LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "purunimo.scr", "uninstall.exe"],
           f"the install folder holds {os.listdir(session.app_dir)}")
     machine = pe_machine(session.scr)
     check(machine == MACHINE[session.arch],

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Loading cases: libraries named as the ones the saver draws with, planted beside the .scr
 # (as a downloads folder may hold them), are never loaded, in any mode; and without the
 # system's OpenGL or GLU the saver shows its background and still ends on a key.

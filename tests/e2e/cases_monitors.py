@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Several real monitors: a nested Xephyr with one Xinerama head per monitor, which Wine
 # shows as monitors once its XRandR use is off. The saver covers them all and each shows the
 # whole picture in its own proportions, a portrait one included.

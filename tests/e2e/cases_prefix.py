@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The test prefix itself: the system fonts of title bars and message boxes carry Japanese
 # glyphs, so the dialog's caption and its warning box show text, not boxes, in screenshots.
 from harness import check

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Preview cases: the preview window becomes a child of another process's window, takes its
 # size, and its process ends with that window; requests without a usable window end at once.
 from harness import (HOST_END_BOUND, INPUT_END_BOUND, QUICK_END_BOUND, START_BOUND, check,

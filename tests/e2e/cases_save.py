@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The dialog's OK killed at each file event of its save (inotify on the saver's folder), on
 # the platform's profile service (Japanese locale) and on the program's own writer (another
 # locale): every time the file holds all seven old values or all seven new ones, and what a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Saver cases: what ends it (every key and button, never mouse movement) and what its
 # frames look like on screen (tone background, shaded surface, wireframe, empty lattice).
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Start-up cases: what each shape of command line opens, whether the settings are read,
 # what the screen-saver flags say, and the refusal to start beside a running instance.
 import screen

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One end-to-end test run: a private Xvfb display, a private copy of the Wine prefix with
 # its own wineserver, the saver copied into a folder of its own, and the helpers that
 # start programs, read platform state, press keys and wait. Everything it starts, it stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: a window owned by a process other than the saver, to host its preview
 // or to stand in for an open settings dialog. Prints the window's handle, then obeys
 // "destroy" (the window goes, the process stays) and "exit" (the process ends with it open).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The installer's cases (tests/e2e/cases_install.py). Only the 64-bit tree runs them: the
 # installer carries both screen savers and takes the 32-bit one from the win32 build tree
 # beside this one, so they need both builds (tools/test-all makes both first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library that announces its own loading: planted beside the saver under the names of
 // the libraries the saver draws with, it writes "<its own path>.loaded" when any process
 // loads it. It exports the functions the saver once imported from those libraries, so an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helper: reads and sets the platform state that another process can see (the
 // screen-saver flags, windows found by caption, a window's links, geometry and keyboard
 // focus, the monitors) and prints it as key=value words, one window or monitor per line,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The table of end-to-end cases: name -> function(session). Case modules fill it.
 CASES = {}
 

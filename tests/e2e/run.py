@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # Runs one end-to-end case of the saver under Wine and Xvfb (ctest calls it once per case),
 # or lists the cases so that CMake can register them.
 """Runs one end-to-end case. By hand, from a Windows build tree (after `ctest -R e2e.win64.prefix`

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Screenshots of the test display (xwd of the root window, decoded here) and the few
 # questions the tests ask of them: a pixel's colour, which pixels differ from a background.
 import struct

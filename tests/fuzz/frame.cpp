@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the frame computation with any settings values: sizes as raw float bits
 // (NaN, infinities, subnormals), any grid size, tone and speed, and times near the
 // counter's wrap-around. Every vertex stays within the lattice's cube.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: a private scratch folder for the files they write, a check
 // that stops the run with a message (libFuzzer keeps the input), and a vertex sink that
 // holds the polygoniser's output to the lattice's cube.

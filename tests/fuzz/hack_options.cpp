@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the Linux hack's, the renderer's and the Wayland program's command lines on
 // any arguments (the input after its first byte, which chooses the program, split at NUL
 // bytes). A value after --settings becomes a

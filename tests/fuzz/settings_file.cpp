@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the settings reader on any file. ReadIni's texts stay within their 255
 // bytes and the record within its types: 16-bit fields by construction, finite sizes; and
 // LoadSettings, which reads the file once, gives the record that asking ReadIni for each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the settings number parser against a plain reference, a regular
 // expression for the grammar and the C library's strtod for the value, and the two
 // stored forms (16-bit whole numbers, single-precision sizes) against plain arithmetic.

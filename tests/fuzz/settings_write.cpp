@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: WriteIni then ReadIni on any file with any section, key and value. A write
 // that reports success reads back its value (as the reader gives values: without blanks
 // around them or one pair of enclosing quotes), the same write once more changes no byte,

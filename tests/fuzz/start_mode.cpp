@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the mode decision and the preview handle on any command line (UTF-16
 // units, as Windows hands them over), against the decision table and a plain reference
 // for the handle that works on the digit strings.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layer check against small planted trees ("from>to" includes, comma-separated): each
 # case passes or fails it as the lines between core, drawing layer and front ends say. Run with -DCHECK=<CheckLayers.cmake>
 # -DWORK=<a scratch folder>.

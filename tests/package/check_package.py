@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Linux package as a user gets it: cpack builds the .deb from the build tree, lintian
-finds no error and no warning in it, and what it holds agrees with the programs it holds
-(the manual pages with their --help, the daemon's settings description with what the hack
-accepts, the desktop entry with the hack's place, the versions, the hardening).
-  check_package.py --build BUILD_TREE --work FOLDER"""
+finds no error and no warning in it, it holds what the CMake install puts in place, and that
+agrees with the programs it holds (each manual page with its program's --help and dated as
+the release, the daemon's settings description with what the hack accepts, the desktop
+entry with the hack's place and a Japanese name, AppStream's metadata, the versions, the
+hardening); the copyright file is machine-readable with the MIT licence of LICENSE, and a
+second cpack run gives the same bytes, dated by the last commit.
+  check_package.py --source SOURCE_TREE --build BUILD_TREE --work FOLDER"""
 import argparse
+import datetime
+import email.utils
 import gzip
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
+import time
 import xml.etree.ElementTree as ElementTree
 
 HACK = "usr/libexec/xscreensaver/purunimo"
 RENDER = "usr/bin/purunimo-render"
-WAYLAND = "usr/bin/purunimo-wayland"  # where the build has it
-WAYLAND_CONTENTS = [WAYLAND, "usr/share/man/man6/purunimo-wayland.6.gz"]
+# Always there, whatever else the install adds.
 CONTENTS = [HACK, RENDER, "usr/share/xscreensaver/config/purunimo.xml",
-            "usr/share/man/man6/purunimo.6.gz", "usr/share/man/man6/purunimo-render.6.gz",
             "usr/share/applications/screensavers/purunimo.desktop",
-            "usr/share/doc/purunimo/copyright", "usr/share/doc/purunimo/changelog.gz"]
+            "usr/share/doc/purunimo/copyright", "usr/share/doc/purunimo/changelog.gz",
+            "usr/share/doc/purunimo/THIRD-PARTY-NOTICES.txt.gz"]
+DEP5 = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
 failures = []
 
@@ -40,24 +48,37 @@ def squeezed(text):
 
 
 def usage_lines(program):
-    """(option with its value name, its summary) for each option line of --help."""
+    """(option with its value name, its summary) for each option of --help, a summary's
+    continuation lines joined to it; every line within 80 columns."""
     result = run([program, "--help"])
     check(result.returncode == 0, f"{program} --help: status {result.returncode}")
     lines = []
     for line in result.stdout.splitlines():
+        check(len(line) < 80, f"{program} --help: a line of {len(line)} columns: {line!r}")
         match = re.match(r"  (--\S+(?: [A-Z+]+)?)\s+(.*)", line)
         if match:
             lines.append(match.groups())
+        elif lines and line.startswith(" " * 23):
+            lines[-1] = (lines[-1][0], lines[-1][1] + " " + line.strip())
     return lines
 
 
-def check_manual_page(root, program, page):
-    """man renders the page without a warning, and it holds every line of --help."""
+def check_manual_page(root, program, page, release_date):
+    """man and mandoc read the page without a warning, it is dated as the release, and it
+    holds every line of --help."""
     env = dict(os.environ, MANWIDTH="250", LC_ALL="C.UTF-8")
     result = run(["man", "--warnings", "--no-hyphenation", "--no-justification", "-l",
                   os.path.join(root, page)], env=env)
     check(result.returncode == 0 and result.stderr == "",
           f"man {page}: status {result.returncode}: {result.stderr.strip()}")
+    with gzip.open(os.path.join(root, page), "rt") as f:
+        source = f.read()
+    lint = run(["mandoc", "-T", "lint", "-W", "warning"], input=source)
+    check(lint.returncode == 0 and not lint.stdout.strip(),
+          f"mandoc -T lint {page}:\n{lint.stdout}{lint.stderr}")
+    title = re.match(r'\.TH \S+ 6 (\S+) ', source)
+    check(title and title.group(1) == release_date,
+          f"{page} is dated {title and title.group(1)!r}, the release {release_date}")
     text = squeezed(result.stdout.replace("\u2010", "-").replace("\u2212", "-"))
     options = usage_lines(os.path.join(root, program))
     check(len(options) > 10, f"{program} --help lists {len(options)} options")
@@ -78,7 +99,8 @@ def check_settings_description(root):
     top = tree.getroot()
     check(top.get("name") == "purunimo" and top.find("command").get("arg") == "--root",
           "the description names purunimo and starts it with --root")
-    numbers = top.findall("number")
+    numbers = list(top.iter("number"))
+    check(len(numbers) > 1, f"the description has {len(numbers)} sliders")
     for number in numbers:
         for end in ("low", "high", "default"):
             arguments = number.get("arg").replace("%", number.get(end)).split()
@@ -90,6 +112,17 @@ def check_settings_description(root):
     delay = [n for n in numbers if n.get("id") == "delay"]
     check(len(delay) == 1 and delay[0].get("convert") == "invert" and
           delay[0].get("_label") == "Frame rate", "a frame-rate slider over the delay")
+    # In the daemon's style: the frame rate first, the check boxes side by side, and the
+    # description's last line the author and the year, which the app shows in its title.
+    order = [control.get("id") for control in top.iter() if control.tag in ("number", "select")]
+    check(order[:1] == ["delay"], f"the controls' order: {order}")
+    rows = [group for group in top.iter("hgroup") if group.find("boolean") is not None]
+    check(rows and all(group.findall("boolean") for group in rows) and
+          sum(len(group.findall("boolean")) for group in rows) == len(list(top.iter("boolean"))),
+          "check boxes outside a row")
+    description = top.findtext("_description", "").strip().splitlines()
+    check(description and re.fullmatch(r"Written by .+; \d{4}\.", description[-1]),
+          f"the description ends with {description[-1:]}, not the author and the year")
 
 
 def check_desktop_entry(root):
@@ -101,6 +134,68 @@ def check_desktop_entry(root):
         fields = dict(line.strip().split("=", 1) for line in f if "=" in line)
     check(fields.get("Exec", "").split()[0] == "/" + HACK,
           f"the desktop entry runs {fields.get('Exec')!r}")
+    for key in ("Name[ja]", "Comment[ja]"):
+        text = fields.get(key, "")
+        check(any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in text),
+              f"the desktop entry's {key} is {text!r}, no Japanese")
+
+
+def check_metainfo(root, version, release_date):
+    """AppStream's metadata passes its validator and names this release."""
+    folder = os.path.join(root, "usr/share/metainfo")
+    files = os.listdir(folder) if os.path.isdir(folder) else []
+    if not check(len(files) == 1, f"AppStream metadata in /usr/share/metainfo: {files}"):
+        return
+    path = os.path.join(folder, files[0])
+    result = run(["appstreamcli", "validate", "--no-net", "--pedantic", path])
+    check(result.returncode == 0, f"appstreamcli validate:\n{result.stdout}{result.stderr}")
+    top = ElementTree.parse(path).getroot()
+    check(files[0] == top.findtext("id") + ".metainfo.xml", f"{files[0]} holds {top.findtext('id')}")
+    check(top.findtext("project_license") == "MIT", "the metadata's project licence")
+    release = top.find("releases/release")
+    check(release is not None and release.get("version") == version and
+          release.get("date") == release_date,
+          f"the metadata's release: {release is not None and release.attrib}")
+
+
+def dep5_paragraphs(text):
+    """The copyright file's paragraphs as {field: value} (continuation lines kept)."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, name = {}, None
+        for line in block.splitlines():
+            if line[:1] in (" ", "\t") and name:
+                fields[name] += "\n" + line
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def check_copyright(root, source):
+    """Machine-readable (DEP-5): everything under Expat, the MIT licence, with the text and
+    the holders of LICENSE."""
+    with open(os.path.join(root, "usr/share/doc/purunimo/copyright")) as f:
+        paragraphs = dep5_paragraphs(f.read())
+    header = paragraphs[0]
+    check(header.get("Format") == DEP5 and header.get("Upstream-Name") == "purunimo",
+          f"the copyright file's header: {header}")
+    files = [p for p in paragraphs[1:] if "Files" in p]
+    every = [p for p in files if p["Files"].split() == ["*"]]
+    check(len(every) == 1 and every[0].get("License") == "Expat",
+          f"the copyright file's Files: * paragraph: {every}")
+    licences = {p["License"].splitlines()[0]: p["License"] for p in paragraphs[1:]
+                if "License" in p and "Files" not in p}
+    with open(os.path.join(source, "LICENSE")) as f:
+        licence = f.read()
+    holders = re.search(r"^Copyright \(c\) (.+)$", licence, re.M).group(1)
+    check(every and every[0].get("Copyright") == holders,
+          f"the copyright file names {every and every[0].get('Copyright')!r}, LICENSE {holders!r}")
+    body = licence[licence.index("Permission"):]
+    given = licences.get("Expat", "").splitlines()[1:]
+    given = "\n".join("" if line.strip() == "." else line[1:] for line in given)
+    check(squeezed(given) == squeezed(body), "the copyright file's Expat text is not LICENSE's")
 
 
 def check_versions(root, deb, programs):
@@ -127,40 +222,97 @@ def check_hardening(root, programs):
               f"{program}: no fortified calls")
 
 
+def cpack(build, folder):
+    result = run(["cpack", "-G", "DEB", "-B", folder], cwd=build)
+    debs = [f for f in os.listdir(folder) if f.endswith(".deb")] if os.path.isdir(folder) else []
+    if result.returncode != 0 or len(debs) != 1:
+        print(f"cpack failed ({result.returncode}):\n{result.stdout}{result.stderr}")
+        return None
+    return os.path.join(folder, debs[0])
+
+
+def installed_files(build, stage):
+    """What `cmake --install` puts in place: the package's contents."""
+    result = run(["cmake", "--install", build, "--prefix", "/usr"], env=dict(os.environ, DESTDIR=stage))
+    check(result.returncode == 0, f"cmake --install: {result.stderr}")
+    return {os.path.relpath(os.path.join(folder, f), stage)
+            for folder, _, files in os.walk(stage) for f in files}
+
+
+def check_reproducible(build, source, deb, work):
+    """A second cpack run, later and elsewhere, gives the same bytes, every time in them the
+    last commit's (without SOURCE_DATE_EPOCH)."""
+    time.sleep(1.1)  # a time stamp of the run itself would differ now
+    again = cpack(build, os.path.join(work, "again"))
+    if not check(again, "the second cpack run failed"):
+        return
+    with open(deb, "rb") as a, open(again, "rb") as b:
+        check(a.read() == b.read(), f"two cpack runs differ: {deb} {again}")
+    commit = run(["git", "-C", source, "log", "-1", "--format=%ct"])
+    if commit.returncode != 0:
+        return
+    tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, timeout=60)
+    times = subprocess.run(["tar", "-tv", "--full-time"], input=tar.stdout, capture_output=True,
+                           timeout=60, env=dict(os.environ, TZ="UTC")).stdout.decode()
+    when = datetime.datetime.fromtimestamp(int(commit.stdout), datetime.timezone.utc)
+    stamp = when.strftime("%Y-%m-%d %H:%M:%S")
+    other = [line for line in times.splitlines() if stamp not in line]
+    check(times and not other, f"files not dated at the last commit ({stamp}): {other[:3]}")
+
+
+def release_date(root):
+    """The newest changelog entry's day, as the manual pages and the metadata carry it."""
+    with gzip.open(os.path.join(root, "usr/share/doc/purunimo/changelog.gz"), "rt") as f:
+        trailer = next(line for line in f if line.startswith(" -- "))
+    return email.utils.parsedate_to_datetime(trailer.split("  ", 1)[1]).strftime("%Y-%m-%d")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--source", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    result = run(["cpack", "-G", "DEB", "-B", args.work], cwd=args.build)
-    debs = [f for f in os.listdir(args.work) if f.endswith(".deb")]
-    if result.returncode != 0 or len(debs) != 1:
-        print(f"cpack failed ({result.returncode}):\n{result.stdout}{result.stderr}")
+    os.environ.pop("SOURCE_DATE_EPOCH", None)
+    deb = cpack(args.build, os.path.join(args.work, "deb"))
+    if not deb:
         return 1
-    deb = os.path.join(args.work, debs[0])
 
     lintian = run(["lintian", "--tag-display-limit", "0", deb])
     findings = [line for line in lintian.stdout.splitlines() if line[:2] in ("E:", "W:")]
     check(not findings, "lintian:\n  " + "\n  ".join(findings))
 
     listing = run(["dpkg-deb", "-c", deb]).stdout
-    wayland = os.path.exists(os.path.join(args.build, "src/wayland/purunimo-wayland"))
-    programs = [HACK, RENDER] + ([WAYLAND] if wayland else [])
-    for path in CONTENTS + (WAYLAND_CONTENTS if wayland else []):
-        check(f" ./{path}\n" in listing + "\n", f"the package lacks /{path}")
+    packaged = {line.split()[-1].removeprefix("./") for line in listing.splitlines()
+                if not line.startswith("d")}
+    stage = os.path.join(args.work, "stage")
+    installed = installed_files(args.build, stage)
+    check(packaged == installed, f"the package holds {sorted(packaged - installed)} beyond the "
+          f"install and lacks {sorted(installed - packaged)}")
+    for path in CONTENTS:
+        check(path in packaged, f"the package lacks /{path}")
     root = os.path.join(args.work, "root")
     run(["dpkg-deb", "-x", deb, root])
     if not failures:
-        check_manual_page(root, HACK, "usr/share/man/man6/purunimo.6.gz")
-        check_manual_page(root, RENDER, "usr/share/man/man6/purunimo-render.6.gz")
-        if wayland:
-            check_manual_page(root, WAYLAND, "usr/share/man/man6/purunimo-wayland.6.gz")
+        version = run(["dpkg-deb", "-f", deb, "Version"]).stdout.strip()
+        date = release_date(root)
+        # Every program the install puts in place has its manual page, and each page a program.
+        programs = {os.path.basename(p): p for p in installed
+                    if os.stat(os.path.join(stage, p)).st_mode & stat.S_IXUSR}
+        pages = {re.sub(r"\.\d\.gz$", "", os.path.basename(p)): p for p in installed
+                 if re.match(r"usr/share/man/man\d/", p)}
+        check(set(programs) == set(pages), f"programs {sorted(programs)}, pages {sorted(pages)}")
+        for name in sorted(set(programs) & set(pages)):
+            check_manual_page(root, programs[name], pages[name], date)
         check_settings_description(root)
         check_desktop_entry(root)
-        check_versions(root, deb, programs)
-        check_hardening(root, programs)
+        check_metainfo(root, version, date)
+        check_copyright(root, args.source)
+        check_versions(root, deb, programs.values())
+        check_hardening(root, programs.values())
+        check_reproducible(args.build, args.source, deb, args.work)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

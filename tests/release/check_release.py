@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of the shipped Windows files, without Wine.
 
   check_release.py shipped --objdump OBJDUMP SCR

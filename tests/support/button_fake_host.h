@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A ButtonHost that records what the button asks of its window, for the unit tests.
 #pragma once
 

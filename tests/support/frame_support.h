@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the session's tests share: a graphics layer that keeps one frame's view and stream
 // bit for bit, the literal reference frame in the same form, and a host that records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the settings tests: a private temporary folder and whole-file bytes.
 #pragma once
 

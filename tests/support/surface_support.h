@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the surface's tests and the benchmark share: a surface loaded as the saver loads it,
 // a sink that records the stream bit for bit, and the literal reference frame (the field at
 // every point by the formula, every cell through PolygoniseCell).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed pictures in assets/: the formats the resource compiler embeds, the sizes
 // and the few colours the program relies on (the preview's blue ground, the button
 // pictures' orientation, the strip's ends, the cursor's hot spot).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face layout of the button: the nine-slice pieces in twips and pixels, 16-bit
 // overflow, the caption's place and the gradient's colours and vertices.
 #include <gtest/gtest.h>

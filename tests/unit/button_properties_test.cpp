@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button's public properties and its stored properties: side effects, defaults,
 // case-insensitive keys and values that cannot be applied.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button's transitions: one table over every trigger, then the press, drag and
 // release sequences and the disabled button.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backdrop's gradient rows, the strip's tiles and the zoom rectangles.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's face: the design's where it is installed, otherwise a face that draws
 // every text of the dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's layout table: consistent units, children inside their parents,
 // the exact texts, and the scroll-bar ranges.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outer size and screen position of the settings dialog.
 #include <gtest/gtest.h>
 

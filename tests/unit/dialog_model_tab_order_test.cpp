@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tab and Shift+Tab: the dialog's reading order, and the wrapping walk through an order
 // that skips controls unable to take the focus.
 #include <gtest/gtest.h>

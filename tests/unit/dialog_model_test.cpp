@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog's editing state: loading from the settings, the marks, the bars
 // and their labels, and what OK writes.
 #include "dialog_model/dialog_model.h"

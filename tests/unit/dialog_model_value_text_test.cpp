@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's number-to-text forms and its half-even rounding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames the hack and the renderer draw: for the same settings and time, the stream
 // that the session sends equals the literal reference frame's for the settings meant.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hack's and the renderer's command lines: good values in both spellings, every kind
 // of bad input with its one-line message, the settings file, and the daemon's XML.
 #include <gtest/gtest.h>
@@ -362,6 +363,24 @@ TEST(HackOptions, UsageNamesEveryOptionOfItsProgramOnly) {
       << hack;
   EXPECT_TRUE(render.starts_with(
       "usage: purunimo-render [options]\npurunimo-render " PURUNIMO_VERSION_TEXT ": "));
+}
+
+// Both usages fit an 80-column terminal; a summary too long for one line goes on under its
+// first word, with nothing lost at the break.
+TEST(HackOptions, UsageLinesFitEightyColumns) {
+  for (const std::string& usage : {HackUsage(), RenderUsage()}) {
+    size_t start = 0;
+    while (start < usage.size()) {
+      const size_t end = usage.find('\n', start);
+      EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  const std::string hack = HackUsage();
+  EXPECT_NE(hack.find("  --delay US           least microseconds from one frame's start to the "
+                      "next's;\n                       0: no wait, 0 to 10000000 (default 16667)\n"),
+            std::string::npos)
+      << hack;
 }
 
 }  // namespace

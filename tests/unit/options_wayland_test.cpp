@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Wayland program's command line from the same option table: the saver's settings and
 // the frame options as the X hack takes them, the X-only ones refused by name, and a usage
 // and a manual page that list what it takes and nothing else.
@@ -18,6 +19,17 @@ ParsedOptions ParseWayland(std::vector<std::string> args) {
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   return ParseWaylandOptions(int(argv.size()), argv.data());
+}
+
+// Runs of spaces and line ends as one space.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool space = c == ' ' || c == '\n';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  return out;
 }
 
 TEST(WaylandOptions, TakesTheSettingsAndTheFrameOptions) {
@@ -97,11 +109,11 @@ TEST(WaylandOptions, UsageAndManualPageListItsOptionsOnly) {
       "usage: purunimo-wayland [options]\npurunimo-wayland " PURUNIMO_VERSION_TEXT ": "))
       << usage;
   EXPECT_TRUE(manual.starts_with(".TH PURUNIMO\\-WAYLAND 6 ")) << manual.substr(0, 80);
-  // The options both take read the same in both.
+  // The options both take read the same in both (the usage wraps its lines).
   for (const char* line : {"show frames per second and triangles per frame in a corner",
                            "least microseconds from one frame's start to the next's"}) {
-    EXPECT_NE(usage.find(line), std::string::npos) << line;
-    EXPECT_NE(hack.find(line), std::string::npos) << line;
+    EXPECT_NE(Squeezed(usage).find(line), std::string::npos) << line;
+    EXPECT_NE(Squeezed(hack).find(line), std::string::npos) << line;
   }
   // The hack's own page is the hack's alone.
   EXPECT_NE(hackManual.find("\\-\\-root"), std::string::npos);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame-dump text of a session's frame against golden call streams for small grids.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux hack's frame pace on a clock the test moves: the next frame starts no earlier
 // than the delay after the previous start, never earlier to catch up, and at once after a
 // pause or without a delay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's graphics calls, recorded through the same sequence the saver draws with.
 #include <gtest/gtest.h>
 

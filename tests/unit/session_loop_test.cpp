@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop: time steps, wrap at the 32-bit limit, stopping at a message point,
 // and a second activation that must not nest a loop.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Monitor rectangles to the saver window and its per-monitor GL viewports.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver session as its hosts drive it: its clock stepped once per frame, by its own
 // loop or by a host's callback; its set-up from the record; the frame prepared ahead; its
 // viewports and when it sets a projection.

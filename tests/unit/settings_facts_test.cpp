@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings' fixed facts that no file changes: each tone's background.
 #include <gtest/gtest.h>
 

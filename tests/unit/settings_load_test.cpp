@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadSettings end to end: what a settings file's bytes turn into in the record.
 #include <gtest/gtest.h>
 

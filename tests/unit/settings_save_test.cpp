@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save of several keys at once (WriteIniEntries, the dialog's OK) against our own INI
 // store: the same bytes as one write per key, all or nothing when an entry is refused, a
 // stale temporary file never read and cleared, and the file whole (every old value or every

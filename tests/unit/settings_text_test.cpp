@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces under LoadSettings and WriteIni: the key bytes, Shift-JIS name matching,
 // the line grammar of lookups, the 255-byte value limit and the number grammar.
 #include <gtest/gtest.h>

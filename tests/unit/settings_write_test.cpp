@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WriteIni against our own INI store: the exact bytes it leaves, and the writes it refuses.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up decision: which window an argument string opens, and the preview handle.
 #include "start_mode/start_mode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's frame against a plain reference over many random settings and times: the
 // field at every point by the formula, every cell built from the points and sent through
 // PolygoniseCell. Includes lump centres on and next to lattice points, radii of zero,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's computation: view angles, lump paths, the field pass against the plain
 // formula, and the engine's frame against the literal one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sampling lattice: point positions, the corners of cells, and grid sizes the
 // arrays cannot hold (clamped) or that build nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's own sine, cosine and "%a" text, which keep every build's output equal
 // whatever its C library: checked here against glibc.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube polygoniser: classification at the iso-level, edge crossings, vertex
 // colours by tone, and cells whose crossing fails sending nothing at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The marching-cubes tables as parsed at load: equal to the published table, and
 // consistent with the corner and edge numbering the lattice and polygoniser share.
 #include <gtest/gtest.h>

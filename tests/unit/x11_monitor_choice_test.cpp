@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which monitor list the full-screen window follows when XRandR and Xinerama both answer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Started by the idle manager with the README's lines (swayidle without -w), ended by its
 # resume: pointer motion, which the saver itself lets pass, makes swayidle kill it.
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # An output added while the saver runs gets its own surface, with the picture in its own
 # proportions; an output whose scale changes is drawn at its new real pixels; the key still
 # ends it.

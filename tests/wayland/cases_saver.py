@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The saver on two outputs (16:9 at scale 1, 4:3 at scale 2): each shows the tone to its
 # corners and the lit lumps at its real pixels and in its own proportions; pointer motion
 # neither ends it nor shows a cursor; a key, a pointer button or a termination signal ends

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Without a layer shell (hidden from the program, as GNOME's compositor has none): a
 # fullscreen xdg-shell window on each output, with one line saying so, ended by a key.
 # Without any shell, or without the compositor global: one line and status 1.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One wayland test run: a private headless sway (as an unprivileged user when run as root,
 # which sway refuses), its outputs set by the case, the programs the case starts (each with
 # its log, killed if still running at the end), screenshots with grim, keys with wtype and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs one wayland case of purunimo-wayland on a private headless sway (ctest calls it
 once per case), or lists the cases. By hand, from the native build tree:
   python3 SOURCE/tests/wayland/run.py --case saver.two_outputs_show_the_picture_until.a_key

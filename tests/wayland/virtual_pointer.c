@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The tests' pointer: one virtual pointer that lives as long as this tool, so that the
    seat's pointer capability stays, moved and clicked by lines on the standard input:
      move X Y W H   to (X, Y) of a W x H layout        click   the left button

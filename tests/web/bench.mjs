@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's frame time in Debian's headless chromium (SwiftShader's WebGL), at the given
 // size: the display's pacing first, then with the frame-rate limit lifted, which shows what
 // a frame costs (computation, upload, rasterising, compositing). Prints one line per case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every browser case needs: the page served over HTTP from its folder, Debian's
 // chromium driven by puppeteer-core (never a downloaded browser), the canvas's pixels and
 // PNG files compared pixel by pixel.

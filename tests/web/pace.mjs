@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's processor time per shown frame in headless chromium at display pacing, summed
 // over the browser's process tree (/proc) and split by process, by thread and by the
 // renderer's JavaScript profile; one JSON line for tools/measure-pace's page rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page's tests in Debian's headless chromium, one case per run:
 //   node run.mjs --list
 //   node run.mjs --case NAME --page DIR --render PURUNIMO-RENDER --data DIR --work DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's picture of the page (docs/web.png): a still with the panel open, taken in
 // Debian's headless chromium.   node screenshot.mjs --page DIR --out FILE
 import path from 'node:path';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory bitmaps for the button's Windows tests: a 32-bit top-down DIB section with its
 // own device context, and 64x25 state pictures made in memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button face painted into memory bitmaps: gradient rows in both directions, the
 // nine-slice border (corners copied, edges stretched) and the caption's place and look.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button's child window under real window messages: the faces it keeps in its
 // retained image, focus and capture on a press, the hover poll, Click as WM_COMMAND.
 #include <gtest/gtest.h>

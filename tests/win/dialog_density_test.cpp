@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog at the screen density the process sees: the win layer runs it at
 // 96 dpi, the e2e layer again in prefixes at 120, 144 and 192 (PURUNIMO_EXPECT_DPI names
 // the density such a run must see, so a prefix that did not take it cannot pass for it).

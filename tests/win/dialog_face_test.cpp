@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's font draws every text it shows with real glyphs. The win layer runs it with
 // the label font installed (it must then be the design's face, as always); the e2e layer
 // again in an English-locale prefix without it (PURUNIMO_EXPECT_FACE=stand-in), where the

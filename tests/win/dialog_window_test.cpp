@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings dialog as a real window under Wine: its frame and place, the zoom calls
 // recorded through the platform seam, the backdrop and panel read back from the
 // persistent surfaces, the labels' font, the keyboard, and OK, Cancel and the close box

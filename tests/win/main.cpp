@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test main for the Windows-side tests: a crash must fail the test under Wine,
 // never wait on an error dialog.
 #include <windows.h>

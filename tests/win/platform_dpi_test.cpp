@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DPI awareness calls for each mode on systems of each age, through stand-ins for the
 // system's functions; and which of them Wine's own DLLs offer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowing layer the saver and preview are written on: which messages become which
 // events, the per-window state's lifetime, and exceptions stopped at the window procedure.
 #include <gtest/gtest.h>

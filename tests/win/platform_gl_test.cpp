@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL entry points bound to the system folder's OpenGL and GLU, and what the saver does
 // when either library or one of its functions is missing.
 #include "platform/win32/gl/system_gl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store on Windows: a round trip through the profile service of the
 // running locale, a file written under code page 932 read and rewritten under 1252, and
 // the platform's service beside our own store on files where the two once differed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's platform-state calls and their order, from Main to the end of the process,
 // for each way a saver run starts and ends; and the saver window as the platform sees it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame computation runs with floating-point exceptions masked, even after something
 // (a GL driver) has unmasked them: a lattice point at a lump centre must give infinity,
 // not a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver window's fixed GL state and projection, read back from its live context while
 // its frame loop runs, for a few settings; and a repeated activation.
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver window over monitor lists handed in through its system seam (the tests' display
 // has one monitor; the e2e layer has real ones): its rectangle, and the viewports and
 // projections its frame sets on the live GL context, read back from the context; and a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording SystemCalls and thread-timer steps for the start-up and saver tests.
 #include "saver_recording.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A SystemCalls that records the platform-state calls of a start-up instead of making
 // them, and helpers that drive the real windows from a thread timer while Main runs.
 #pragma once

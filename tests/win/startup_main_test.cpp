@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up paths that open no saver: a second instance, unknown arguments, preview
 // handles that name no window, and the preview window inside a host window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hack under the real screen saver daemon: it refuses to start hacks as root, so it runs
 # as the unprivileged user nobody, with a private HOME whose ~/.xscreensaver lists only our
 # program (copied where nobody can read it: the build tree may not be).

@@ -1,10 +1,13 @@
+# SPDX-License-Identifier: MIT
 # --fullscreen on two monitors: a nested Xephyr with Xinerama on the private Xvfb gives two
 # heads side by side (800 x 600 at 0,0 and 640 x 480 at 800,0). One window covers both,
 # each head shows the whole picture centred in its own viewport, moving the pointer does
 # not end it, the pointer is hidden over it, and any key or mouse button ends it, with
-# status 0. And the same mode started by an idle daemon other than the X screen saver's.
+# status 0. The same mode started by an idle daemon other than the X screen saver's, and
+# showing the tone of the user's settings file.
 import ctypes
 import os
+import shutil
 import subprocess
 import time
 
@@ -140,3 +143,25 @@ def idle_daemon(session):
     session.run(["xdotool", "key", "space"])
     wait_for("the hack's end", lambda: not started(), END_BOUND, interval=0.02)
     check(daemon.running(), "xautolock ended with the hack")
+
+
+@case("fullscreen.shows_the_tone_of_the_user_s_settings_file")
+def user_settings(session):
+    # The Windows file (blue tone) where the XDG rules put it; an option still overrides it.
+    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "purunimo")
+    os.makedirs(folder)
+    shutil.copy(os.path.join(os.path.dirname(session.args.golden), "grid12_tone2_sizes35_20_15.ini"),
+                os.path.join(folder, "ぷるにも.ini"))
+    for arguments, tone in (([], 2), (["--tone", "0"], 0)):
+        hack = session.start(f"hack-tone{tone}", [session.args.hack, "--fullscreen", *arguments])
+
+        def full_screen():
+            picture = session.shot(f"tone{tone}")
+            count, _ = lit_box(picture, TONES[tone], 256, 192, 512, 384)
+            return all(c == TONES[tone] for c in picture.corners()) and count > 2000
+
+        wait_for(f"the lit surface on the tone {tone} over the whole screen", full_screen,
+                 START_BOUND, interval=0.2)
+        session.run(["xdotool", "key", "space"])
+        status = hack.wait_end(END_BOUND, "the hack after a key")
+        check(status == 0, f"--fullscreen {arguments}: status {status}: {hack.output()!r}")

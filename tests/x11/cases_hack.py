@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hack on its own: into another client's window (filling it as it is resized, ending
 # when it is destroyed), in its own window (keys, the end signals), and the process-level
 # answers to bad input, a missing display and a display without GLX.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The hack's pace and its own window's manners: frames at the rate the delay gives (counted
 # over a few seconds against a generous band, never timed to the millisecond), sleeping
 # between them, nothing drawn while its window cannot be seen, the daemon's generic

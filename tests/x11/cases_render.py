@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The headless renderer: a still for a fixed setting against the checked-in golden image,
 # an animation whose frames are the stills at their times, --settings with a Shift-JIS
 # settings file giving the same picture as the options, and an old output file kept whole

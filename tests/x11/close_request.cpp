@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // x11_close_request WINDOW: asks a top-level window to close as a window manager's close
 // box does (a WM_DELETE_WINDOW client message), for the tests of the hack's own window.
 #include <X11/Xlib.h>

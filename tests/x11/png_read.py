@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # PNG and animated PNG files decoded into rows of (r, g, b), for comparing the renderer's
 # pictures: 8-bit RGB or RGBA, not interlaced, which is what the renderer writes.
 import struct

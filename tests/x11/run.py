@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs one x11 case of the Linux hack or the headless renderer on private Xvfb displays
 (ctest calls it once per case), or lists the cases. By hand, from the native build tree:
   python3 SOURCE/tests/x11/run.py --case window_id.fills_follows_resize_and_ends_with_the_window
@@ -19,6 +20,7 @@ import cases_fullscreen  # noqa: E402,F401
 import cases_hack  # noqa: E402,F401
 import cases_pace  # noqa: E402,F401
 import cases_render  # noqa: E402,F401
+import cases_settings_app  # noqa: E402,F401
 from registry import CASES, run_case  # noqa: E402
 from session import Session  # noqa: E402
 
@@ -35,6 +37,7 @@ def main():
     parser.add_argument("--render")
     parser.add_argument("--golden")
     parser.add_argument("--close-request")
+    parser.add_argument("--xml")  # the hack's settings description for the daemon's app
     parser.add_argument("--work")
     args = parser.parse_args()
     if args.list:
@@ -42,7 +45,7 @@ def main():
         return 0
     if args.case not in CASES:
         parser.error(f"unknown case {args.case!r}")
-    for name in ("hack", "render", "golden", "close_request", "work"):
+    for name in ("hack", "render", "golden", "close_request", "xml", "work"):
         path = getattr(args, name)
         if not path or (name != "work" and not os.path.isfile(path)):
             print(f"missing --{name.replace('_', '-')} {path or ''}", file=sys.stderr)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One x11 test run: private Xvfb displays (started with -displayfd, stopped by pid), the
 # programs the case starts (each with its log, killed if still running at the end), and
 # screenshots; the checks, waits and xwd decoder are the e2e tests'. Everything it starts,
@@ -65,6 +66,9 @@ class Session:
         # Mesa's software renderer takes a thread per core by default; tests run side by side.
         self.env.setdefault("LP_NUM_THREADS", "2")
         self.env.pop("XSCREENSAVER_WINDOW", None)
+        # The hack reads the user's settings file there: the case's own place, empty unless
+        # the case puts one in.
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.dir, "config")
         try:
             self.env["DISPLAY"] = self.start_display()
         except BaseException:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six 64 x 25 button state pictures: a rounded dark-blue frame on a beige surround.
 // Only their outer four pixels reach the screen, so the detail is concentrated there.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 32 x 32 two-colour pointing hand shown over the home-page link; the tip of the
 // raised index finger is the hot spot (12, 10).
 #include <array>

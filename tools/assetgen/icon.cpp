@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program icon: two merged pale lumps, a small one at the upper left of a large one,
 // on a transparent ground. Painted from a two-dimensional lump field and lit like domes.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In-memory pictures the generator paints into before writing them as resource files.
 #pragma once
 

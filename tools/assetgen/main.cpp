@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assetgen: writes every picture of the screen saver into the given folder.
 //   assetgen [--time T] [--tone N] [--grid N] [--preview-only] OUTDIR
 // The options change only the preview frame and exist for choosing it; tools/make-assets

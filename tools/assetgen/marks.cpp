@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's 12 x 12 marks: an empty sunken box (off) and the same box holding a blue square
 // (on).
 #include "pictures.h"

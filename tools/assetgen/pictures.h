@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pictures, each painted by its own function so that main only writes files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 152 x 112 preview still: one frame of the saver drawn by the headless renderer's
 // offscreen frames (the saver's own drawing layer), rendered larger and box-filtered down
 // so that the outline is smooth.

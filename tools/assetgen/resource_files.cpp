@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-exact encoders for BMP, ICO and CUR, all little-endian with bottom-up bitmaps.
 #include "resource_files.h"
 

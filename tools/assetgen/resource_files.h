@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writers for the picture formats the Windows resource compiler embeds: BMP, ICO and CUR.
 #pragma once
 

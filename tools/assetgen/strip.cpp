@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 563 x 21 brushed-metal strip tiled over the settings panel: a light grey that darkens
 // evenly from left to right, with faint horizontal streaks.
 #include <array>

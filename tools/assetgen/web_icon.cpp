@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's icons for a phone's or a browser's app list: the program icon's two lumps on
 // an opaque ground, inside the middle four fifths that a masked (round or squircle) icon
 // always shows.

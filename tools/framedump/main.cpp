@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo-framedump: prints the GL call stream of one saver frame (view angles,
 // colours, vertices, triangle count) in a text that is the same on every build.
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Test driver for purunimo-framedump (run with cmake -P). ARGS and OTHER_ARGS are
 # "|"-separated argument lists.
 #   MODE=bad     TOOL ARGS must exit 2 with exactly one usage line on stderr

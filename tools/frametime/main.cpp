@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // purunimo-frametime GRID SIZE1 SIZE2 SIZE3 [FRAMES]: milliseconds per frame of the saver's
 // computation as the session does it for a host (lump motion, field pass, polygonising
 // pass into the stream of the frame ahead, the stream sent to a graphics layer that only

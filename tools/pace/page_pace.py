@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The browser page's rows for tools/measure-pace: the page in headless chromium at display
 pacing, measured by tests/web/pace.mjs in the same turns as the hack, panel shown and in
 saver mode, its processor time summed over the browser's whole process tree."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Counts the frames a GL program shows, whoever wrote it: loaded with LD_PRELOAD, each
    glXSwapBuffers or eglSwapBuffers (the daemon's own hacks draw through EGL) adds one to a counter
    in the file SWAP_COUNT_FILE, mapped into memory so that the count is there to read while the

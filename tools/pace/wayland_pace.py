@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Wayland program's rows for tools/measure-pace --wayland: the hack on a private Xvfb
 and purunimo-wayland on a private headless sway (one output), both 1024 x 768, in turns,
 each at its default pace and with --delay 0, the frames counted at the swap by the same

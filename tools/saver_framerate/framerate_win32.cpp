@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures frames per second of the saver's own frame sequence (field, polygonising, GL
 // calls, swap) in a 1024x768 window, with and without the next frame prepared ahead, next to
 // replaying the recorded triangles of the same frames with the same GL calls: the ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DPI awareness by the newest means the system has, the older ones as fallbacks.
 #include "platform/win32/dpi_awareness_win32.h"
 

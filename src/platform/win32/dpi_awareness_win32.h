@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sets the process's DPI awareness for its mode with whatever this system offers, newest
 // first; the functions are looked up at run time, so the program still starts without them.
 #pragma once

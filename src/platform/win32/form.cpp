@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window procedure and class registration behind Form: per-window state lives from
 // WM_NCCREATE to WM_NCDESTROY, and no C++ exception leaves the procedure.
 #include "platform/win32/form.h"

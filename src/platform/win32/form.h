@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form: one top-level window with the events the program is written against
 // (Load, Activate, Resize, KeyDown, MouseDown, Unload), over a plain Win32 window class.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RAII owners for GDI handles and device contexts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap loading and painting for ImageControl.
 #include "platform/win32/image.h"
 

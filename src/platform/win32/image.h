@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A windowless image control: a bitmap resource at a place in its form, painted by the form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PeekMessage pump behind "let the window process its pending messages".
 #include "platform/win32/messages.h"
 

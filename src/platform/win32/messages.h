@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lets the thread's windows handle what is waiting for them, from inside running code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Class registration for the child-window objects of object_window.h.
 #include "platform/win32/object_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window procedure of a small child-window object (a button, a picture box): the
 // object is passed as the creation parameter, found through GWLP_USERDATA from
 // WM_NCCREATE until WM_NCDESTROY, and no C++ exception leaves the procedure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Profile access on Windows. A Japanese system goes through the platform's own
 // service, byte for byte as the program always has; any other system reads and writes
 // the same Shift-JIS bytes with our INI code, so a file moves between them unchanged.

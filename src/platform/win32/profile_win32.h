@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows side of the settings store: the platform's profile-string service
 // where the system speaks Shift-JIS, our own INI code on the UTF-16 path elsewhere.
 #pragma once

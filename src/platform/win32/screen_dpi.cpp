@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the screen's density and resampling pictures with GDI's halftone stretching.
 #include "platform/win32/screen_dpi.h"
 

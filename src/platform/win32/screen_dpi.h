@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen density this process sees, and pictures resampled for it. Where the system
 // scales a program itself (DPI virtualisation) the process sees 96; elsewhere (an aware
 // process, or Wine, which never virtualises) it sees the real density.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform calls behind SystemCalls, and SetSaverRunning.
 #include "platform/win32/system_calls_win32.h"
 

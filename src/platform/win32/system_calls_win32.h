@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform calls whose effects outlive the process (cursor, screen-saver flags), the
 // process end itself, its DPI awareness and the monitor list, behind one seam so tests can record
 // their order and hand in monitors that the machine does not have.

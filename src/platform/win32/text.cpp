@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 <-> UTF-16 conversion for window texts and debugger notes.
 #include "platform/win32/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text at the platform edge: the program's strings are UTF-8, window texts are UTF-16.
 #pragma once
 

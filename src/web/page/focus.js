@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel's own arrow-key focus, for a TV remote and a keyboard alike: Up and Down go
 // from control to control, Left and Right too except on a slider or the tones (where they
 // change the value), Enter presses; the browser's spatial navigation is not needed.

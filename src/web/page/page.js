@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver's page: settings from the panel, the browser's storage, the link's query and
 // settings files; the frames from the WebAssembly core drawn with WebGL; saver mode.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page's files so that it opens offline after one visit: each request goes to
 // the network first (a new version is seen at once) and falls back to the kept copy.
 'use strict';

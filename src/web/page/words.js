@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's texts in English and in Japanese, the Japanese setting labels being the Windows
 // dialog's own (handed in from the module); the page picks one from the browser's languages.
 'use strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL entry points the program and its tests call. The GL header declares gl* and wgl*
 // as imported: each gets an import slot under the name the linker gives such a function
 // (__imp_name, on 32-bit with the stdcall decoration), so calls go through these pointers

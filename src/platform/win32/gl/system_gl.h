@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OpenGL and GLU from the system folder. The program calls gl*, glu* and wgl* as declared
 // in the GL headers; system_gl.cpp supplies those imports itself and points them at the
 // system's libraries the first time any of them is called, so no import of the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a library from the system folder, also on systems whose loader lacks the flag.
 #include "platform/win32/gl/system_library.h"
 

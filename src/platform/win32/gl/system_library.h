@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Libraries that are not among the system's known ones, loaded from the system folder only:
 // the program may sit in a downloads folder beside a file of the same name.
 #pragma once
