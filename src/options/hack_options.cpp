@@ -280,30 +280,45 @@ uint32_t ParseWindowId(std::string_view text) {
   return value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
 }
 
-ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+namespace {
+
+// The command line parsed again from the user's settings file, where it gives no --settings
+// and the file is there: every option given still overrides the file's settings.
+ParsedOptions FromUserSettings(ParsedOptions parsed, int argc, const char* const* argv,
+                               unsigned program,
                                const std::optional<std::filesystem::path>& userSettings) {
-  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
   const auto* options = std::get_if<HackOptions>(&parsed);
   if (!options || options->settingsFileGiven || !userSettings) return parsed;
-  if (options->target != HackTarget::OwnWindow && options->target != HackTarget::FullScreen) {
-    return parsed;
-  }
   // A regular file only, as for --settings; a missing or unreadable one leaves the defaults,
   // as the Windows saver has them without its file.
   std::error_code error;
   if (!std::filesystem::is_regular_file(*userSettings, error)) return parsed;
   Settings fromFile;  // zero at start, as the saver's record
   LoadSettings(fromFile, *userSettings);
-  // Once more from the file's settings, so that every option given still overrides them.
-  return Parse(argc, argv, kHackProgram, fromFile);
+  return Parse(argc, argv, program, fromFile);
+}
+
+}  // namespace
+
+ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+                               const std::optional<std::filesystem::path>& userSettings) {
+  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
+  const auto* options = std::get_if<HackOptions>(&parsed);
+  if (options && options->target != HackTarget::OwnWindow &&
+      options->target != HackTarget::FullScreen) {
+    return parsed;
+  }
+  return FromUserSettings(std::move(parsed), argc, argv, kHackProgram, userSettings);
 }
 
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
   return Parse(argc, argv, kRenderProgram);
 }
 
-ParsedOptions ParseWaylandOptions(int argc, const char* const* argv) {
-  return Parse(argc, argv, kWaylandProgram);
+ParsedOptions ParseWaylandOptions(int argc, const char* const* argv,
+                                  const std::optional<std::filesystem::path>& userSettings) {
+  return FromUserSettings(Parse(argc, argv, kWaylandProgram), argc, argv, kWaylandProgram,
+                          userSettings);
 }
 
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,

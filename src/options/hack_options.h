@@ -83,7 +83,10 @@ using ParsedOptions = std::variant<HackOptions, OptionsError>;
 ParsedOptions ParseHackOptions(int argc, const char* const* argv,
                                const std::optional<std::filesystem::path>& userSettings = {});
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv);
-ParsedOptions ParseWaylandOptions(int argc, const char* const* argv);
+// The Wayland program, which always covers every output, starts from the user's settings
+// file as the hack does full screen.
+ParsedOptions ParseWaylandOptions(int argc, const char* const* argv,
+                                  const std::optional<std::filesystem::path>& userSettings = {});
 
 std::string HackUsage();
 std::string RenderUsage();

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "options/hack_options.h"
+#include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
 #include "wayland/end_signals.h"
 #include "wayland/wayland_display.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   using namespace purunimo;
   // First: the idle manager's resume may end it at any moment, while it reads settings too.
   CatchEndSignals();
-  const ParsedOptions parsed = ParseWaylandOptions(argc, argv);
+  const ParsedOptions parsed = ParseWaylandOptions(argc, argv, UserSettingsFileFromEnvironment());
   if (EndSignalled()) return 0;
   if (const auto status = EndAfterOptions(parsed, "purunimo-wayland", WaylandUsage())) {
     return *status;

@@ -4,21 +4,27 @@
 // and a manual page that list what it takes and nothing else.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/version.h"
 #include "options/hack_options.h"
 #include "options/option_table.h"
+#include "settings_test_support.h"
 
 namespace purunimo {
 namespace {
 
-ParsedOptions ParseWayland(std::vector<std::string> args) {
+namespace fs = std::filesystem;
+
+ParsedOptions ParseWayland(std::vector<std::string> args,
+                           const std::optional<fs::path>& user = std::nullopt) {
   args.insert(args.begin(), "purunimo-wayland");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  return ParseWaylandOptions(int(argv.size()), argv.data());
+  return ParseWaylandOptions(int(argv.size()), argv.data(), user);
 }
 
 // Runs of spaces and line ends as one space.
@@ -57,6 +63,35 @@ TEST(WaylandOptions, TakesTheSettingsAndTheFrameOptions) {
     ASSERT_TRUE(std::holds_alternative<HackOptions>(help)) << word;
     EXPECT_TRUE(std::get<HackOptions>(help).help || std::get<HackOptions>(help).version);
   }
+}
+
+// It always covers every output, so it starts from the user's settings file as the hack
+// does full screen; the command line still overrides it.
+TEST(WaylandOptions, StartsFromTheUsersSettingsFile) {
+  const fs::path user = fs::path(PURUNIMO_TEST_DATA) / "golden" / "grid12_tone2_sizes35_20_15.ini";
+  settings_test::TempDir dir;
+  const fs::path other = dir.path() / "other.ini";  // empty: the saver's defaults
+  settings_test::WriteBytes(other, "");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<fs::path> user;
+    int grid, tone;
+  } cases[] = {
+      {"the file", {}, user, 12, 2},
+      {"an option overrides it", {"--tone", "0", "--delay", "0"}, user, 12, 0},
+      {"--settings instead of it", {"--settings", other.string()}, user, 31, 1},
+      {"no such file: the defaults", {}, dir.path() / "none.ini", 31, 1},
+      {"no place at all", {}, std::nullopt, 31, 1},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions parsed = ParseWayland(c.args, c.user);
+    ASSERT_TRUE(std::holds_alternative<HackOptions>(parsed)) << c.what;
+    const Settings& s = std::get<HackOptions>(parsed).settings;
+    EXPECT_EQ(s.GridSize, c.grid) << c.what;
+    EXPECT_EQ(s.ColorTone, c.tone) << c.what;
+  }
+  EXPECT_TRUE(std::holds_alternative<OptionsError>(ParseWayland({"--root"}, user)));
 }
 
 TEST(WaylandOptions, XOnlyOptionsAreNamedAsTheHacks) {
