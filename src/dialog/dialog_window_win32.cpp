@@ -13,6 +13,7 @@
 #include "dialog/prepare_buttons_win32.h"
 #include "dialog/zoom_win32.h"
 #include "dialog_model/dialog_placement.h"
+#include "dialog_model/save_failure_text.h"
 #include "dialog_model/tab_order.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/text.h"
@@ -28,7 +29,6 @@ constexpr int kCancelId = 2;
 constexpr int kFirstBarId = 100;
 constexpr wchar_t kClassName[] = L"Purunimo_P";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
 
 size_t At(ControlId id) { return static_cast<size_t>(id); }
 
@@ -458,8 +458,10 @@ void SettingsDialog::ClickOk() {
   if (!WriteOkEntries(*model_, file_)) {
     // The one failure the user must hear of: otherwise the choices vanish without a word.
     DebugNote("purunimo: the settings file could not be written");
-    CurrentDialogPlatform().ShowMessage(Handle(), Widen(kSaveFailedText) + file_.wstring(),
-                                        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+    const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+    CurrentDialogPlatform().ShowMessage(
+        Handle(), Widen(SaveFailureText(LastSaveFailure(), japanese)) + file_.wstring(),
+        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
   }
   Unload();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // O_TMPFILE where the file system has it (the file has no name until it is whole, so even a
-// kill leaves nothing), a temporary name beside the target elsewhere.
+// kill leaves nothing), a temporary name beside the target elsewhere, created exclusively;
+// the flush, rename and folder sync are the settings store's own (whole_file).
 #include "headless/replacing_file.h"
 
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+
+#include "common/whole_file.h"
 
 namespace purunimo {
 namespace {
@@ -45,12 +48,6 @@ std::string TemporaryName(const std::filesystem::path& target) {
   return target.string() + "." + std::to_string(getpid()) + "-" + std::to_string(random()) + ".tmp";
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::filesystem::path& target, std::string* error)
@@ -59,7 +56,7 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target, std::string* e
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     named_ = TemporaryName(target);
     Pend(named_);
-    fd = open(named_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+    fd = whole_file::CreateNew(named_);
     if (fd < 0) {
       pending = 0;
       named_.clear();
@@ -94,7 +91,7 @@ void ReplacingFile::Discard() {
 bool ReplacingFile::Commit(std::string* error) {
   if (!stream_) return false;
   if (std::fflush(stream_) != 0 || std::ferror(stream_)) return Fail("cannot write", error);
-  if (fsync(fileno(stream_)) != 0) return Fail("cannot write", error);
+  if (!whole_file::Sync(fileno(stream_))) return Fail("cannot write", error);
   if (named_.empty()) {
     // A name of its own first: a link cannot replace an existing file, a rename can.
     const std::string name = TemporaryName(target_);
@@ -109,15 +106,10 @@ bool ReplacingFile::Commit(std::string* error) {
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (closed != 0) return Fail("cannot write", error);
-  if (std::rename(named_.c_str(), target_.c_str()) != 0) return Fail("cannot replace", error);
+  // The new name on the disk too.
+  if (!whole_file::RenameOver(named_, target_)) return Fail("cannot replace", error);
   pending = 0;
   named_.clear();
-  // The new name on the disk too.
-  if (const int folder = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
   return true;
 }
 

@@ -1,45 +1,40 @@
 // SPDX-License-Identifier: MIT
-// File access for IniFileBackend: encoding detection, size limit and the
+// File access for IniFileBackend: the size bound, the file's own encoding, links, and the
 // replace-by-rename write of one whole save.
 #include "settings/ini_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <new>
 #include <optional>
+#include <random>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "common/whole_file.h"
 #include "settings/ini_text.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "settings/text_encoding.h"
 
 namespace purunimo {
 namespace fs = std::filesystem;
-namespace {
+namespace {}  // namespace
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-enum class Encoding { kAnsi, kUtf8Bom, kUtf16 };
-
-struct FileText {
-  Encoding encoding = Encoding::kAnsi;
-  std::string bytes;  // ANSI bytes, the byte-order mark removed
-};
-
-std::optional<std::string> ReadAll(const fs::path& file) {
+std::optional<std::string> ReadIniFileBytes(const fs::path& file, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > kMaxIniFileBytes) return std::nullopt;
+  if (!ec && size > kMaxIniFileBytes) {
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  }
+  if (ec) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   // One read of the size it had; a file that grew since gives the rest in further reads.
@@ -51,73 +46,59 @@ std::optional<std::string> ReadAll(const fs::path& file) {
     char more[4096];
     while (in.read(more, sizeof more) || in.gcount() > 0) {
       bytes.append(more, static_cast<std::size_t>(in.gcount()));
-      if (bytes.size() > kMaxIniFileBytes) return std::nullopt;
+      if (bytes.size() > kMaxIniFileBytes) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+      }
     }
     if (in.bad()) return std::nullopt;
   }
   return bytes;
 }
 
-std::string Utf16ToAsciiView(std::string_view raw, bool bigEndian) {
-  std::string out;
-  out.reserve(raw.size() / 2);
-  for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
-    const auto a = static_cast<unsigned char>(raw[i]);
-    const auto b = static_cast<unsigned char>(raw[i + 1]);
-    const unsigned unit = bigEndian ? (a << 8 | b) : (b << 8 | a);
-    out.push_back(unit < 0x80 ? static_cast<char>(unit) : '\x7F');
-  }
-  return out;
+namespace {
+
+// errno after a failed call of the C runtime; on Windows a file that another program holds
+// gives EACCES there too, which the system's own code tells from a read-only file.
+int LastErrno() {
+#ifdef _WIN32
+  constexpr unsigned long kSharingViolation = 32, kLockViolation = 33;
+  if (_doserrno == kSharingViolation || _doserrno == kLockViolation) return EBUSY;
+#endif
+  return errno;
 }
 
-FileText Decode(std::string raw) {
-  FileText text;
-  if (raw.starts_with(kUtf8Bom)) {
-    text.encoding = Encoding::kUtf8Bom;
-    text.bytes = raw.substr(kUtf8Bom.size());
-  } else if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
-    text.encoding = Encoding::kUtf16;
-    text.bytes = Utf16ToAsciiView(raw, raw[0] == '\xFE');
-  } else {
-    text.bytes = std::move(raw);
+SaveFailure FailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return SaveFailure::kNoRoom;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return SaveFailure::kReadOnly;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+      return SaveFailure::kInUse;
+    default:
+      return SaveFailure::kOther;
   }
-  return text;
+}
+
+bool Fail(SaveFailure failure) {
+  SetLastSaveFailure(failure);
+  return false;
 }
 
 bool IsReadOnly(const fs::path& file) {
   std::error_code ec;
   const fs::perms p = fs::status(file, ec).permissions();
   return !ec && (p & fs::perms::owner_write) == fs::perms::none;
-}
-
-// The bytes on the disk when it returns true, not only in the system's cache, so that the
-// rename after it never puts a file in place whose blocks a power cut could still lose.
-bool WriteFileBytes(const fs::path& file, std::string_view bytes) {
-#ifdef _WIN32
-  const int fd =
-      _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-#endif
-  if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
-#ifdef _WIN32
-    const int n = _write(fd, bytes.data(), chunk);
-#else
-    const ssize_t n = write(fd, bytes.data(), chunk);
-#endif
-    ok = n > 0;
-    if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-#ifdef _WIN32
-  ok = ok && _commit(fd) == 0;
-  return _close(fd) == 0 && ok;
-#else
-  ok = ok && fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-#endif
 }
 
 // Writes the pieces over an existing file from its start and cuts it to their length.
@@ -136,41 +117,70 @@ bool OverwriteFile(const fs::path& file, std::initializer_list<std::string_view>
   return !ec;
 }
 
-// The file as it was: its byte-order mark, then its text.
-struct OldBytes {
-  std::string_view mark;
-  std::string_view text;
-};
-
 // For a folder that takes no new file. The old bytes fitted before, so putting them back
 // after a failed write (a full disk) needs no more room than they had.
-bool RewriteInPlace(const fs::path& target, std::string_view bytes, OldBytes old) {
+bool RewriteInPlace(const fs::path& target, std::string_view bytes,
+                    const std::function<std::string()>& oldBytes) {
   if (OverwriteFile(target, {bytes})) return true;
-  OverwriteFile(target, {old.mark, old.text});
+  OverwriteFile(target, {oldBytes()});
   return false;
 }
 
 // Writes bytes to a temporary file next to target, then moves it over target in one step;
 // in place when no temporary file can be made there. Whatever an earlier save that died
-// left under the temporary name goes first; it is never read.
-bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists, OldBytes old,
-                 IniFileBackend::Replacer replace) {
+// left under the temporary name goes first, the entry itself (a link is removed, never
+// followed); the new one is made exclusively, so nothing planted there is written through.
+bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists,
+                 const std::function<std::string()>& oldBytes, IniFileBackend::Replacer replace,
+                 IniFileBackend::LinkResolver resolve) {
   const fs::path temp = IniTemporaryFile(target);
+  int fd = -1;
+  // Twice at most: a dangling link that the system shows as nothing is found by the create.
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    ClearIniTemporary(temp, replace, resolve, attempt > 0);
+    fd = whole_file::CreateNew(temp);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  bool written = fd >= 0;
+  if (written) {
+    written = whole_file::WriteAll(fd, bytes) && whole_file::Sync(fd);
+    const int cause = LastErrno();
+    written = whole_file::Close(fd) && written;
+    errno = written ? 0 : cause;
+#ifdef _WIN32
+    if (!written) _doserrno = 0;  // errno carries the cause now
+#endif
+  }
+  if (!written) {
+    const int cause = LastErrno();
+    std::error_code ec;
+    if (fd >= 0) fs::remove(temp, ec);  // ours, half written; whatever else blocked the name stays
+    if (targetExists && RewriteInPlace(target, bytes, oldBytes)) return true;
+    return Fail(targetExists || fd >= 0 ? FailureOf(cause) : SaveFailure::kReadOnly);
+  }
   std::error_code ec;
-  if (fs::is_regular_file(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
-  if (!WriteFileBytes(temp, bytes)) {
-    // Only a half-written file of ours goes; whatever else blocked the name stays.
-    if (fs::is_regular_file(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
-    return targetExists && RewriteInPlace(target, bytes, old);
-  }
-  if (targetExists) {
-    fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-  }
+  if (targetExists) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
   if (!replace(temp, target)) {
+    const int cause = LastErrno();
     fs::remove(temp, ec);
-    return false;
+    return Fail(FailureOf(cause));
   }
   return true;
+}
+
+// A name of our own beside name, for a file that lives only until it is renamed.
+fs::path UniqueSibling(const fs::path& name) {
+  static std::random_device random;
+  fs::path sibling = name;
+  sibling += "." + std::to_string(random()) + std::to_string(random());
+  return sibling;
+}
+
+std::vector<std::string_view> KeysOf(std::span<const IniEntry> entries) {
+  std::vector<std::string_view> keys;
+  keys.reserve(entries.size());
+  for (const IniEntry& entry : entries) keys.push_back(entry.key);
+  return keys;
 }
 
 }  // namespace
@@ -182,18 +192,53 @@ fs::path IniTemporaryFile(const fs::path& file) {
 }
 
 bool RenameOver(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) return false;
-#ifndef _WIN32
-  // The rename itself on the disk: the folder's entry, synced.
-  const fs::path folder = to.has_parent_path() ? to.parent_path() : fs::path(".");
-  if (const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    fsync(fd);
-    close(fd);
+  return whole_file::RenameOver(from, to);
+}
+
+fs::path IniLinkTarget(const fs::path& file) {
+  fs::path at = file;
+  // A bound on the hops, as the system's own is: a loop of links ends somewhere.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = to.is_absolute() ? to : at.parent_path() / to;
   }
-#endif
-  return true;
+  return at;
+}
+
+void ClearIniTemporary(const fs::path& temp, IniFileBackend::Replacer replace,
+                       IniFileBackend::LinkResolver resolve, bool takenThoughUnseen) {
+  std::error_code ec;
+  const bool shown = fs::exists(fs::symlink_status(temp, ec));
+  if (shown ? resolve(temp) != temp : takenThoughUnseen) {
+    // A link, or maybe one that leads nowhere: a file of ours is renamed over the entry,
+    // which replaces the link itself, and then removed. Wine shows a Unix link as the file
+    // it names, and deleting it there deletes that file.
+    const fs::path sibling = UniqueSibling(temp);
+    const int fd = whole_file::CreateNew(sibling);
+    if (fd < 0) return;
+    whole_file::Close(fd);
+    if (!replace(sibling, temp)) {
+      fs::remove(sibling, ec);
+      return;
+    }
+  }
+  whole_file::RemoveStale(temp);
+}
+
+void RemoveStaleIniTemporary(const fs::path& file, IniFileBackend::Replacer replace,
+                             IniFileBackend::LinkResolver resolve) {
+  const fs::path target = resolve(file);
+  for (const fs::path& temp : {IniTemporaryFile(target), IniTemporaryFile(file)}) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(temp, ec);
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) {
+      ClearIniTemporary(temp, replace, resolve, false);
+    }
+    if (target == file) break;
+  }
 }
 
 std::string IniFileBackend::Get(std::string_view section, std::string_view key,
@@ -201,14 +246,36 @@ std::string IniFileBackend::Get(std::string_view section, std::string_view key,
   return std::move(GetAll(section, std::span(&key, 1), file).front());
 }
 
-std::vector<std::string> IniValuesFromBytes(std::string bytes, std::string_view section,
+std::vector<std::string> IniValuesFromBytes(std::string raw, std::string_view section,
                                             std::span<const std::string_view> keys) {
   std::vector<std::string> values(keys.size());
   try {
-    const FileText text = Decode(std::move(bytes));
-    std::vector<std::optional<std::string>> found = IniLookupAll(text.bytes, section, keys);
+    if (raw.size() > kMaxIniFileBytes) return values;
+    const IniDocument document = DecodeIniFile(std::move(raw), section, keys);
+    if (document.encoding == TextEncoding::kUnknown) return values;
+    if (CharsetOf(document.encoding) == IniCharset::kShiftJis) {
+      std::vector<std::optional<std::string>> found = IniLookupAll(document.text, section, keys);
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (found[i]) values[i] = std::move(*found[i]);
+      }
+      return values;
+    }
+    // A name that is no Shift-JIS can be in no file; the values come back as Shift-JIS.
+    const std::optional<std::string> utf8Section = ShiftJisToUtf8(section);
+    if (!utf8Section) return values;
+    std::vector<std::string> utf8Keys;
+    std::vector<std::size_t> asked;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (found[i]) values[i] = std::move(*found[i]);
+      if (std::optional<std::string> k = ShiftJisToUtf8(keys[i])) {
+        utf8Keys.push_back(std::move(*k));
+        asked.push_back(i);
+      }
+    }
+    const std::vector<std::string_view> views(utf8Keys.begin(), utf8Keys.end());
+    const std::vector<std::optional<std::string>> found =
+        IniLookupAll(document.text, *utf8Section, views, IniCharset::kUtf8);
+    for (std::size_t j = 0; j < asked.size(); ++j) {
+      if (found[j]) values[asked[j]] = Utf8ToShiftJis(*found[j]);
     }
   } catch (const std::bad_alloc&) {
     std::fill(values.begin(), values.end(), std::string());
@@ -221,7 +288,7 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
                                                 const fs::path& file) {
   std::optional<std::string> raw;
   try {
-    raw = ReadAll(file);
+    raw = ReadIniFileBytes(file);
   } catch (const std::bad_alloc&) {
   }
   if (!raw) return std::vector<std::string>(keys.size());
@@ -230,28 +297,49 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
 
 bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,
                             const fs::path& file) {
+#ifdef _WIN32
+  _doserrno = 0;  // so that LastErrno sees only this save's calls
+#endif
+  // A link stays a link: the save goes into the file it names, beside that file.
+  const fs::path target = resolve_(file);
   std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
+  const fs::file_status status = fs::status(target, ec);
   const bool exists = fs::exists(status);
-  if (exists && (!fs::is_regular_file(status) || IsReadOnly(file))) return false;
+  if (exists && !fs::is_regular_file(status)) return Fail(SaveFailure::kOther);
+  if (exists && IsReadOnly(target)) return Fail(SaveFailure::kReadOnly);
 
   try {
-    FileText text;
+    IniDocument document;
     if (exists) {
-      std::optional<std::string> raw = ReadAll(file);
-      if (!raw) return false;
-      text = Decode(std::move(*raw));
-      if (text.encoding == Encoding::kUtf16) return false;
+      bool tooLarge = false;
+      std::optional<std::string> raw = ReadIniFileBytes(target, &tooLarge);
+      if (!raw) return Fail(tooLarge ? SaveFailure::kTooLarge : FailureOf(LastErrno()));
+      const std::vector<std::string_view> keys = KeysOf(entries);
+      document = DecodeIniFile(std::move(*raw), section, keys);
+      if (document.encoding == TextEncoding::kUnknown) return Fail(SaveFailure::kEncoding);
     }
-    const std::string_view mark = text.encoding == Encoding::kUtf8Bom ? kUtf8Bom : "";
-    std::string updated = text.bytes;
-    for (const IniEntry& entry : entries) {
-      updated = IniAssign(updated, section, entry.key, entry.value);
+    const IniCharset charset = CharsetOf(document.encoding);
+    std::string updated = document.text;
+    if (charset == IniCharset::kShiftJis) {
+      for (const IniEntry& entry : entries) {
+        updated = IniAssign(updated, section, entry.key, entry.value);
+      }
+    } else {
+      const std::optional<std::string> utf8Section = ShiftJisToUtf8(section);
+      if (!utf8Section) return Fail(SaveFailure::kEncoding);
+      for (const IniEntry& entry : entries) {
+        const std::optional<std::string> key = ShiftJisToUtf8(entry.key);
+        const std::optional<std::string> value = ShiftJisToUtf8(entry.value);
+        if (!key || !value) return Fail(SaveFailure::kEncoding);
+        updated = IniAssign(updated, *utf8Section, *key, *value, charset);
+      }
     }
-    updated.insert(0, mark);
-    return ReplaceFile(file, updated, exists, OldBytes{mark, text.bytes}, replace_);
+    const std::string bytes =
+        EncodeIniFile(IniDocument{document.encoding, std::move(updated), document.oddByte});
+    return ReplaceFile(
+        target, bytes, exists, [&document] { return EncodeIniFile(document); }, replace_, resolve_);
   } catch (const std::bad_alloc&) {
-    return false;
+    return Fail(SaveFailure::kTooLarge);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "settings/shift_jis.h"
+#include "settings/text_encoding.h"
 
 namespace purunimo {
 namespace {
@@ -66,21 +67,32 @@ struct Parsed {
   std::string_view value;
 };
 
-Parsed ParseLine(std::string_view text, const Line& line) {
+// The walking rules of the text's encoding: in UTF-8 no byte of a longer character is
+// ASCII, so a plain search finds single-byte characters.
+std::size_t FindSingle(std::string_view text, char ch, std::size_t from, IniCharset charset) {
+  if (charset == IniCharset::kUtf8) return text.find(ch, from);
+  return FindSingleByte(text, ch, from);
+}
+
+bool SameName(std::string_view a, std::string_view b, IniCharset charset) {
+  return charset == IniCharset::kUtf8 ? EqualIgnoringCaseUtf8(a, b) : EqualIgnoringCase(a, b);
+}
+
+Parsed ParseLine(std::string_view text, const Line& line, IniCharset charset) {
   Parsed parsed;
   std::string_view body = text.substr(line.begin, line.end - line.begin);
   std::size_t lead = 0;
   while (lead < body.size() && IsBlank(body[lead])) ++lead;
   if (lead == body.size()) return parsed;
   if (body[lead] == '[') {
-    std::size_t close = FindSingleByte(body, ']', lead + 1);
+    std::size_t close = FindSingle(body, ']', lead + 1, charset);
     if (close == npos) close = body.size();
     parsed.kind = Kind::kSection;
     parsed.name = Name(body.substr(lead + 1, close - lead - 1));
     return parsed;
   }
   if (body[lead] == ';') return parsed;
-  std::size_t eq = FindSingleByte(body, '=', lead);
+  std::size_t eq = FindSingle(body, '=', lead, charset);
   if (eq == npos) return parsed;
   parsed.kind = Kind::kKey;
   parsed.name = Name(body.substr(lead, eq - lead));
@@ -113,16 +125,17 @@ struct Layout {
   std::string_view value;
 };
 
-Layout Locate(std::string_view text, std::string_view section, std::string_view key) {
+Layout Locate(std::string_view text, std::string_view section, std::string_view key,
+              IniCharset charset) {
   Layout layout;
   LineReader reader(text);
   Line line;
   bool inSection = false;
   while (reader.Next(line)) {
-    Parsed parsed = ParseLine(text, line);
+    Parsed parsed = ParseLine(text, line, charset);
     if (parsed.kind == Kind::kSection) {
       if (layout.sectionFound) break;  // only the first section of the name counts
-      inSection = EqualIgnoringCase(parsed.name, section);
+      inSection = SameName(parsed.name, section, charset);
       if (inSection) {
         layout.sectionFound = true;
         layout.insertAt = line.next;
@@ -131,7 +144,7 @@ Layout Locate(std::string_view text, std::string_view section, std::string_view 
       continue;
     }
     if (!inSection || parsed.kind != Kind::kKey) continue;
-    if (EqualIgnoringCase(parsed.name, key)) {
+    if (SameName(parsed.name, key, charset)) {
       layout.keyEquals = parsed.equals;
       layout.keyLineEnd = line.end;
       layout.value = parsed.value;
@@ -148,28 +161,29 @@ Layout Locate(std::string_view text, std::string_view section, std::string_view 
 std::string_view IniValueAsRead(std::string_view written) { return Unquote(Trim(written)); }
 
 std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
-                                     std::string_view key) {
-  return std::move(IniLookupAll(text, section, std::span(&key, 1)).front());
+                                     std::string_view key, IniCharset charset) {
+  return std::move(IniLookupAll(text, section, std::span(&key, 1), charset).front());
 }
 
 std::vector<std::optional<std::string>> IniLookupAll(std::string_view text,
                                                      std::string_view section,
-                                                     std::span<const std::string_view> keys) {
+                                                     std::span<const std::string_view> keys,
+                                                     IniCharset charset) {
   std::vector<std::optional<std::string>> values(keys.size());
   std::size_t missing = keys.size();
   LineReader reader(text);
   Line line;
   bool inSection = false, sectionFound = false;
   while (missing > 0 && reader.Next(line)) {
-    Parsed parsed = ParseLine(text, line);
+    Parsed parsed = ParseLine(text, line, charset);
     if (parsed.kind == Kind::kSection) {
       if (sectionFound) break;  // only the first section of the name counts
-      inSection = sectionFound = EqualIgnoringCase(parsed.name, section);
+      inSection = sectionFound = SameName(parsed.name, section, charset);
       continue;
     }
     if (!inSection || parsed.kind != Kind::kKey) continue;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (!values[i] && EqualIgnoringCase(parsed.name, keys[i])) {  // the first key line wins
+      if (!values[i] && SameName(parsed.name, keys[i], charset)) {  // the first key line wins
         values[i] = std::string(Unquote(parsed.value));
         --missing;
       }
@@ -179,8 +193,8 @@ std::vector<std::optional<std::string>> IniLookupAll(std::string_view text,
 }
 
 std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value) {
-  Layout layout = Locate(text, section, key);
+                      std::string_view value, IniCharset charset) {
+  Layout layout = Locate(text, section, key, charset);
   const std::string_view eol = FirstLineEnd(text);
   std::string out;
   out.reserve(text.size() + section.size() + key.size() + value.size() + 8);

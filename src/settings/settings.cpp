@@ -26,6 +26,7 @@ constexpr std::size_t kValueBufferBytes = 256;
 constexpr std::size_t kNameBufferChars = 128;
 
 ProfileBackend* installedBackend = nullptr;
+SaveFailure lastSaveFailure = SaveFailure::kNone;
 
 fs::path& ProgramFolderStore() {
   static fs::path folder;
@@ -165,16 +166,30 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
 
 bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
                      const fs::path& file) {
+  lastSaveFailure = SaveFailure::kNone;
   section = NameAsPassed(section);
   std::vector<IniEntry> passed;
   passed.reserve(entries.size());
   for (const IniEntry& entry : entries) {
     IniEntry cut{NameAsPassed(entry.key), std::string(UpToNul(entry.value))};
-    if (!IsStorable(section, cut.key, cut.value)) return false;
+    if (!IsStorable(section, cut.key, cut.value)) {
+      lastSaveFailure = SaveFailure::kOther;
+      return false;
+    }
     passed.push_back(std::move(cut));
   }
-  return CurrentProfileBackend().PutAll(section, passed, file);
+  const bool written = CurrentProfileBackend().PutAll(section, passed, file);
+  if (written) {
+    lastSaveFailure = SaveFailure::kNone;
+  } else if (lastSaveFailure == SaveFailure::kNone) {
+    lastSaveFailure = SaveFailure::kOther;  // a store that names no cause
+  }
+  return written;
 }
+
+SaveFailure LastSaveFailure() { return lastSaveFailure; }
+
+void SetLastSaveFailure(SaveFailure failure) { lastSaveFailure = failure; }
 
 std::vector<std::string> ProfileBackend::GetAll(std::string_view section,
                                                 std::span<const std::string_view> keys,

@@ -79,4 +79,19 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
 bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
                      const std::filesystem::path& file);
 
+// Why the last WriteIni or WriteIniEntries returned false (kNone after one that wrote), so
+// that the dialog can tell the user; the file is as it was in every case.
+enum class SaveFailure {
+  kNone,
+  kInUse,     // another program holds the file
+  kReadOnly,  // the file or its folder takes no write
+  kTooLarge,  // over kMaxIniFileBytes
+  kNoRoom,    // the disk is full
+  kEncoding,  // a name or value the file's encoding cannot hold, or an encoding we do not write
+  kOther,
+};
+SaveFailure LastSaveFailure();
+// For the stores behind WriteIniEntries.
+void SetLastSaveFailure(SaveFailure failure);
+
 }  // namespace purunimo

@@ -75,6 +75,35 @@ int RunSaver(bool announce, SystemCalls& system) {
   }
 }
 
+// Held by a saver or a dialog for the life of its process. The caption test cannot see a
+// window that another start is still making, and two starts at the same moment both pass
+// it; only one of them can create this.
+class InstanceClaim {
+ public:
+  InstanceClaim() = default;
+  InstanceClaim(const InstanceClaim&) = delete;
+  InstanceClaim& operator=(const InstanceClaim&) = delete;
+  ~InstanceClaim() {
+    if (handle_) CloseHandle(handle_);
+  }
+
+  // The modes with a window of their own claim; a preview only looks, so that it still
+  // starts beside another preview, as the caption test lets it. False: another instance.
+  bool Take(StartMode mode) {
+    if (mode == StartMode::kPreview) {
+      const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, kInstanceMutexName);
+      if (other) CloseHandle(other);
+      return other == nullptr;
+    }
+    if (mode != StartMode::kConfigure && mode != StartMode::kSaver) return true;
+    handle_ = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+    return handle_ != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
 }  // namespace
 
 bool AnotherInstanceRuns() {
@@ -88,6 +117,8 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
   if (AnotherInstanceRuns()) return EndNow(system);
   const std::wstring arguments(ArgumentString(commandLine));
   const StartDecision decision = DecideStart(arguments);
+  InstanceClaim claim;
+  if (!claim.Take(decision.mode)) return EndNow(system);
   // The dialog and the saver share this executable, so no manifest can say it for them.
   system.SetDpiAwareness(WantedDpiAwareness(decision.mode));
   if (decision.mode == StartMode::kPreview) return RunPreview(decision.previewHandle, system);
@@ -96,6 +127,8 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
   LoadSettings();
   switch (decision.mode) {
     case StartMode::kConfigure:
+      // What a save that was killed left beside the file goes now, not only at the next OK.
+      RemoveStaleSettingsTemporary(SettingsPath());
       ShowSettingsDialogModal();
       return EndNow(system);
     case StartMode::kSaver:

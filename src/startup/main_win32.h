@@ -16,4 +16,8 @@ int Main(std::wstring_view commandLine, SystemCalls& system);
 // True when a saver window or a settings dialog of this program is open.
 bool AnotherInstanceRuns();
 
+// The named mutex a saver or a settings dialog holds while its process lives (in the
+// session's own namespace); a start that finds it ends as one beside an open window does.
+inline constexpr wchar_t kInstanceMutexName[] = L"Purunimo_Instance";
+
 }  // namespace purunimo

@@ -22,6 +22,8 @@
 #include "session/saver_session.h"
 #include "settings/setting_facts.h"
 #include "settings/settings.h"
+#include "settings/settings_keys.h"
+#include "settings/text_encoding.h"
 #include "web/web_frame.h"
 
 namespace purunimo {
@@ -121,12 +123,34 @@ std::filesystem::path ScratchFile(std::string_view folder) {
 }
 
 // The bytes of a chosen file read as the Windows saver reads its settings file:
-// {settings} or {error} when it is too large or holds none of the seven keys.
+// {settings, encoding} or {error} when it is too large or holds none of the seven keys.
+// The page's names of the encodings the store reads (its words have a text for each).
+const char* EncodingName(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::kShiftJis:
+      return "shift_jis";
+    case TextEncoding::kUtf8:
+      return "utf-8";
+    case TextEncoding::kUtf8Mark:
+      return "utf-8-bom";
+    case TextEncoding::kUtf16Le:
+      return "utf-16le";
+    case TextEncoding::kUtf16Be:
+      return "utf-16be";
+    case TextEncoding::kUnknown:
+      break;
+  }
+  return nullptr;
+}
+
 val ReadSettingsFile(const std::string& bytes) {
   val result = val::object();
   const auto read = LoadSettingsFromBytes(bytes);
   if (const Settings* settings = std::get_if<Settings>(&read)) {
     result.set("settings", ToJs(*settings));
+    // The page says so when the file was not the saver's own Shift-JIS.
+    const char* encoding = EncodingName(DetectIniEncoding(bytes, settings_keys::kSection, {}));
+    if (encoding) result.set("encoding", encoding);
   } else {
     const bool tooLarge = std::get<SettingsBytesError>(read) == SettingsBytesError::kTooLarge;
     result.set("error", tooLarge ? "too large" : "no settings");

@@ -182,3 +182,29 @@ cases("refuse", {
     "beside_dialog_caption": False,
     "beside_settings_dialog": True,
 }, refuse_beside_dialog)
+
+
+@case("refuse.two_saver_starts_at_once")
+def two_saver_starts_at_once(session):
+    # Both pass the caption test at the same instant; the instance claim lets one through.
+    # Each round starts the pair anew, since one start may by chance come late enough for
+    # the caption test alone.
+    session.write_settings(TONE_RED)
+    for round_ in range(3):
+        watcher = session.watch("main")
+        pair = [session.start_saver("/s", name=f"saver{round_}{i}") for i in (0, 1)]
+        def shown():
+            window = session.find("main")
+            return window if window and window["visible"] else None
+
+        wait_for("a saver window", shown, START_BOUND, interval=0.1)
+        ended = wait_for("one of the two starts to end by itself",
+                         lambda: [p for p in pair if not p.running()], QUICK_END_BOUND)
+        check(len(ended) == 1, f"round {round_}: both starts ended")
+        ended[0].wait_end(1, "the refused start")
+        seen = watcher.stop()
+        check(seen == {"main": 1}, f"round {round_}: saver windows seen {seen}")
+        # One key ends the one saver there is.
+        session.xdotool("key", "a")
+        for saver in pair:
+            saver.wait_end(INPUT_END_BOUND + 4, "the saver after a key press")

@@ -19,6 +19,7 @@ import cases_saver  # noqa: E402,F401
 import cases_dialog  # noqa: E402,F401
 import cases_save  # noqa: E402,F401
 import cases_start  # noqa: E402,F401
+import cases_file  # noqa: E402,F401
 import cases_dpi  # noqa: E402,F401
 import cases_monitors  # noqa: E402,F401
 import cases_install  # noqa: E402,F401

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: WriteIni then ReadIni on any file with any section, key and value. A write
 // that reports success reads back its value (as the reader gives values: without blanks
-// around them or one pair of enclosing quotes), the same write once more changes no byte,
+// around them or one pair of enclosing quotes) and keeps the file's encoding, the same
+// write once more changes no byte,
 // and the program's own keys keep their values unless they were the ones written. A write
 // that reports failure leaves the file, and the folder, as they were.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -18,6 +19,7 @@
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 #include "settings/shift_jis.h"
+#include "settings/text_encoding.h"
 
 namespace purunimo {
 namespace {
@@ -77,6 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::Require(ReadIni(section, key, file) == IniValueAsRead(UpToNul(value)),
                 "a write that succeeded reads back its value");
+  // The file's own encoding (Shift-JIS, UTF-8 with or without its mark, UTF-16) stays.
+  const std::string_view keyView(key);
+  if (hasFile) {
+    fuzz::Require(DetectIniEncoding(*Bytes(file), section, std::span(&keyView, 1)) ==
+                      DetectIniEncoding(before, section, std::span(&keyView, 1)),
+                  "a write keeps the file's encoding");
+  }
   for (int i = 0; i < 7; ++i) {
     const bool written = EqualIgnoringCase(CutToChars(UpToNul(section), 128), k::kSection) &&
                          EqualIgnoringCase(CutToChars(UpToNul(key), 128), kKeys[i]);

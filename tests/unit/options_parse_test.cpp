@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "common/version.h"
 #include "options/hack_options.h"
 #include "options/option_table.h"
+#include "settings/text_encoding.h"
 #include "settings_test_support.h"
 
 namespace purunimo {
@@ -305,6 +307,23 @@ TEST(HackOptions, SettingsFileThroughTheSaversReader) {
     EXPECT_EQ(s.RenderSpeed, 100);
     EXPECT_EQ(s.LumpSize[0], 35.0f);
     EXPECT_EQ(s.LumpSize[1], 20.0f);
+    EXPECT_EQ(s.LumpSize[2], 15.0f);
+  }
+}
+
+// The same file as an editor saves it: in UTF-8 with or without its mark, the same values.
+TEST(HackOptions, SettingsFileInUtf8ReadsTheSame) {
+  settings_test::TempDir dir;
+  const std::optional<std::string> utf8 = ShiftJisToUtf8(settings_test::ReadBytes(kSettingsFile));
+  ASSERT_TRUE(utf8);
+  for (const std::string& bytes : {*utf8, "\xEF\xBB\xBF" + *utf8}) {
+    const auto file = dir.path() / "utf8.ini";
+    settings_test::WriteBytes(file, bytes);
+    const ParsedOptions parsed = Parse({"--settings", file.string()});
+    ASSERT_TRUE(std::holds_alternative<HackOptions>(parsed));
+    const Settings& s = std::get<HackOptions>(parsed).settings;
+    EXPECT_EQ(s.GridSize, 12);
+    EXPECT_EQ(s.ColorTone, 2);
     EXPECT_EQ(s.LumpSize[2], 15.0f);
   }
 }

@@ -151,10 +151,13 @@ const LoadCase kBadFileCases[] = {
      With(kDefaults, &Record::tone, 2)},
     // A lead byte before ']' swallows it, so this header names no section we know.
     {"LeadByteEatsBracket", "[Section\x83]\r\n" + Key(k::kColorTone, "2"), kDefaults},
-    {"Utf8Bom", "\xEF\xBB\xBF" + InSection(Key(k::kColorTone, "2")),
+    {"Utf8Bom", "\xEF\xBB\xBF" + InSection("\xE8\x89\xB2\xE8\xAA\xBF=2\r\n"),
      With(kDefaults, &Record::tone, 2)},
-    {"Utf16LeBom", Utf16(u"[Section]\r\n色調=2\r\n", false), kDefaults},
-    {"Utf16BeBom", Utf16(u"[Section]\r\n色調=2\r\n", true), kDefaults},
+    // The mark decides: Shift-JIS names after it are no keys.
+    {"Utf8BomThenShiftJis", "\xEF\xBB\xBF" + InSection(Key(k::kColorTone, "2")), kDefaults},
+    {"Utf16LeBom", Utf16(u"[Section]\r\n色調=2\r\n", false), With(kDefaults, &Record::tone, 2)},
+    {"Utf16BeBom", Utf16(u"[Section]\r\n色調=2\r\n", true), With(kDefaults, &Record::tone, 2)},
+    {"Utf32Bom", std::string("\xFF\xFE\0\0", 4) + Utf16(u"[Section]\r\n", false), kDefaults},
     {"KeyGivenTwice", InSection(Key(k::kColorTone, "2") + Key(k::kColorTone, "0")),
      With(kDefaults, &Record::tone, 2)},
     {"SectionGivenTwice",
@@ -189,14 +192,17 @@ const BytesCase kBytesCases[] = {
     {"Empty", "", std::nullopt},
     {"OtherSectionOnly", "[Other]\r\n" + Key(k::kColorTone, "2"), std::nullopt},
     {"OnlyEmptyValues", InSection(Key(k::kColorTone, "") + Key(k::kGridSize, "  ")), std::nullopt},
-    // UTF-16 shows its ASCII only: the Japanese key names are not found.
-    {"Utf16Keys", Utf16(u"[Section]\r\n色調=2\r\n", false), std::nullopt},
+    // A file an editor saved in UTF-16 reads as the same file in Shift-JIS.
+    {"Utf16Keys", Utf16(u"[Section]\r\n色調=2\r\n", false),
+     Record{2, 31, 0, 100, 30.0f, 22.0f, 25.0f}},
     {"ShiftJisKeys",
      InSection(Key(k::kColorTone, " 2") + Key(k::kGridSize, " 40") + Key(k::kWireframe, " 1") +
                Key(k::kRenderSpeed, " 300") + Key(k::kLumpSize1, " 10") +
                Key(k::kLumpSize2, " 50") + Key(k::kLumpSize3, "-5")),
      Record{2, 40, 1, 300, 10.0f, 50.0f, -5.0f}},
-    {"Utf8Bom", "\xEF\xBB\xBF" + InSection(Key(k::kGridSize, "7")),
+    {"Utf8Bom",
+     "\xEF\xBB\xBF" + InSection("\xE3\x82\xB0\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x89\xE3\x82\xB5"
+                                "\xE3\x82\xA4\xE3\x82\xBA=7\r\n"),
      Record{1, 7, 0, 100, 30.0f, 22.0f, 25.0f}},
     // A value that does not convert leaves the field as the record had it: zero.
     {"FailedConversionStaysZero", InSection(Key(k::kColorTone, "x") + Key(k::kGridSize, "7")),

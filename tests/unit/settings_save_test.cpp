@@ -7,15 +7,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
@@ -117,8 +120,10 @@ struct KillOutcome {
 };
 
 // Events of one save in the folder: counted, and the saver killed at the n-th (0: never).
-KillOutcome SaveKilledAt(int n, const fs::path& dir, int* events) {
-  const fs::path file = SettingsFile(dir);
+// file is the settings file saved (by default the one in dir); dir is where the save's
+// events happen, a link's target's folder for a file that is a link.
+KillOutcome SaveKilledAt(int n, const fs::path& dir, int* events, fs::path file = {}) {
+  if (file.empty()) file = SettingsFile(dir);
   const int watch = inotify_init1(IN_CLOEXEC);
   EXPECT_GE(watch, 0);
   EXPECT_GE(inotify_add_watch(watch, dir.c_str(), IN_ALL_EVENTS), 0);
@@ -181,6 +186,156 @@ TEST(SaveSettings, KilledAtEachFileEventLeavesOldOrNewValues) {
   RecordProperty("events", total);
   RecordProperty("killed", killed);
   RecordProperty("old_values_left", leftOld);
+}
+
+// A link at the temporary name (planted, or left by someone else) is removed as an entry,
+// never written through: what it points to, outside the folder, stays as it was.
+// The same through a link: the events happen beside the link's target, and every death
+// leaves the target with the old or the new values and the link a link.
+TEST(SaveSettings, KilledAtEachFileEventThroughALinkLeavesOldOrNewValues) {
+  const std::string foreign = Foreign() + "[Big]\r\n" + std::string(256 << 10, 'x') + "\r\n";
+  const auto prepare = [&foreign](const TempDir& app, const TempDir& synced) {
+    const fs::path target = synced.path() / "settings.ini";
+    WriteBytes(target, foreign);
+    EXPECT_TRUE(WriteIniEntries(k::kSection, kOld, target));
+    fs::create_symlink(target, SettingsFile(app.path()));
+    return target;
+  };
+  int total = 0;
+  {
+    TempDir app, synced;
+    prepare(app, synced);
+    SaveKilledAt(0, synced.path(), &total, SettingsFile(app.path()));
+  }
+  ASSERT_GT(total, 2);
+  for (int n = 1; n <= total; ++n) {
+    TempDir app, synced;
+    const fs::path target = prepare(app, synced);
+    const fs::path link = SettingsFile(app.path());
+    int events = 0;
+    const KillOutcome outcome = SaveKilledAt(n, synced.path(), &events, link);
+    EXPECT_TRUE(outcome.values == AsRead(kOld) || outcome.values == AsRead(kNew))
+        << "killed at event " << n << " of " << total;
+    EXPECT_TRUE(fs::is_symlink(link)) << n;
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, link));
+    EXPECT_EQ(Stored(target), AsRead(kNew));
+    EXPECT_EQ(Names(synced.path()), std::set<std::string>{"settings.ini"}) << n;
+    EXPECT_EQ(Names(app.path()), std::set<std::string>{link.filename()}) << n;
+  }
+}
+
+TEST(SaveSettings, LinkAtTheTemporaryNameIsRemovedNeverFollowed) {
+  TempDir app, elsewhere;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path victim = elsewhere.path() / "victim.txt";
+  const fs::path notYet = elsewhere.path() / "not-yet";
+  for (const fs::path& pointee : {victim, notYet}) {
+    WriteBytes(victim, "mine\n");
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+    fs::create_symlink(pointee, IniTemporaryFile(file));
+    ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+    EXPECT_EQ(Stored(file), AsRead(kNew)) << pointee;
+    EXPECT_EQ(ReadBytes(victim), "mine\n");
+    EXPECT_FALSE(fs::exists(notYet));
+    EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  }
+}
+
+// A settings file that is a link (to a synced folder, say) is saved into the file it names,
+// through a temporary beside that file; the link stays a link, chains of links too.
+TEST(SaveSettings, SettingsFileThatIsALinkIsSavedIntoItsTarget) {
+  TempDir app, synced;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path target = synced.path() / "settings.ini";
+  const fs::path middle = synced.path() / "middle.ini";
+  WriteBytes(target, Foreign());
+  fs::create_symlink(fs::relative(middle, app.path()), file);
+  fs::create_symlink("settings.ini", middle);
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kNew, file));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_symlink(middle));
+  EXPECT_EQ(Stored(target), AsRead(kNew));
+  EXPECT_TRUE(ReadBytes(target).starts_with(Foreign()));
+  EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  EXPECT_EQ(Names(synced.path()), (std::set<std::string>{"middle.ini", "settings.ini"}));
+
+  // A link to a file not yet made: the save makes it there.
+  fs::remove(target);
+  ASSERT_TRUE(WriteIniEntries(k::kSection, kOld, file));
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(Stored(target), AsRead(kOld));
+}
+
+// What the dialog removes as it opens: a file or link at the temporary name, beside the
+// settings file and beside a link's target; a folder there is not ours and stays.
+TEST(SaveSettings, StaleTemporaryRemovedBeforeAnySave) {
+  TempDir app, synced;
+  const fs::path file = SettingsFile(app.path());
+  const fs::path target = synced.path() / "settings.ini";
+  WriteBytes(target, Foreign());
+  fs::create_symlink(target, file);
+  WriteBytes(IniTemporaryFile(target), "[Section]\r\n");
+  fs::create_symlink(target, IniTemporaryFile(file));
+  RemoveStaleIniTemporary(file);
+  EXPECT_EQ(Names(app.path()), std::set<std::string>{file.filename()});
+  EXPECT_EQ(Names(synced.path()), std::set<std::string>{"settings.ini"});
+  EXPECT_EQ(ReadBytes(target), Foreign());
+
+  fs::create_directory(IniTemporaryFile(target));
+  RemoveStaleIniTemporary(file);
+  EXPECT_TRUE(fs::is_directory(IniTemporaryFile(target)));
+}
+
+// The exclusive create under both writers: a name taken by anything, a dangling link
+// included, is refused, and nothing is made where the link points.
+TEST(WholeFile, CreateNewNeverGoesThroughALink) {
+  TempDir dir;
+  const fs::path link = dir.path() / "link", pointee = dir.path() / "pointee";
+  fs::create_symlink(pointee, link);
+  errno = 0;
+  EXPECT_LT(whole_file::CreateNew(link), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(fs::exists(pointee));
+  EXPECT_TRUE(whole_file::RemoveStale(link));
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+  const int fd = whole_file::CreateNew(link);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(whole_file::WriteAll(fd, "x") && whole_file::Sync(fd) && whole_file::Close(fd));
+  EXPECT_FALSE(fs::exists(pointee));
+}
+
+// A full disk as the save meets it: writes beyond a size limit fail (EFBIG here, ENOSPC on
+// a disk). The save fails naming the cause, and the file keeps its old bytes.
+TEST(SaveSettings, NoRoomNamesTheCauseAndKeepsTheFile) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  const std::string before = Foreign() + std::string(100, 'x') + "\r\n";
+  WriteBytes(file, before);
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 40, before.size() + 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool written = WriteIniEntries(k::kSection, kNew, file);
+    _exit(written ? 100 : static_cast<int>(LastSaveFailure()));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(SaveFailure::kNoRoom));
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
+}
+
+TEST(SaveSettings, OversizedFileNamesTheCause) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  WriteBytes(file, Foreign());
+  fs::resize_file(file, kMaxIniFileBytes + 1);  // sparse: nothing of it is written
+  EXPECT_FALSE(WriteIniEntries(k::kSection, kNew, file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kTooLarge);
+  EXPECT_EQ(fs::file_size(file), kMaxIniFileBytes + 1);
+  EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
 }
 
 }  // namespace

@@ -118,15 +118,16 @@ TEST(ReadIniLimits, ValueCutTo255BytesWithoutSplittingACharacter) {
   EXPECT_EQ(ReadIni("S", "b", file), std::string(254, 'x'));
 }
 
-TEST(ReadIniLimits, Utf16FileShowsOnlyItsAsciiText) {
+TEST(ReadIniLimits, Utf16FileValuesComeBackInShiftJis) {
   settings_test::TempDir dir;
   const auto file = SettingsFile(dir.path());
+  // k=2ア followed by ヿ, which code page 932 lacks.
   const std::string_view le(
       "\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0"
-      "2\0\xFF\x30",
-      20);
+      "2\0\xA2\x30\xFF\x30",
+      22);
   settings_test::WriteBytes(file, le);
-  EXPECT_EQ(ReadIni("S", "k", file), "2\x7F");
+  EXPECT_EQ(ReadIni("S", "k", file), "2\x83\x41?");
 }
 
 TEST(ReadIniLimits, FileOf70MegabytesIsReadAndRewritten) {

@@ -96,9 +96,9 @@ TEST_F(WriteIniTest, KeyNameEndingAtNulReplacedInPlace) {
   EXPECT_EQ(Afterwards(before, "k", "6"), std::string_view("[Section]\r\nk\0x=6\r\n", 18));
 }
 
-TEST_F(WriteIniTest, Utf8BomKept) {
+TEST_F(WriteIniTest, Utf8BomKeptAndTheKeyWrittenInUtf8) {
   EXPECT_EQ(Afterwards("\xEF\xBB\xBF[Section]\r\n", k::kColorTone, " 0"),
-            "\xEF\xBB\xBF[Section]\r\n" + S(k::kColorTone) + "= 0\r\n");
+            "\xEF\xBB\xBF[Section]\r\n\xE8\x89\xB2\xE8\xAA\xBF= 0\r\n");
 }
 
 TEST_F(WriteIniTest, NamesCutTo128Characters) {
@@ -132,8 +132,12 @@ void DirectoryAtPath(const fs::path&, const fs::path& file) { fs::create_directo
 void NoFileAndTemporaryFileBlocked(const fs::path&, const fs::path& file) {
   fs::create_directory(fs::path(file).concat(".tmp"));
 }
-void Utf16File(const fs::path&, const fs::path& file) {
-  WriteBytes(file, std::string_view("\xFF\xFE[\0S\0]\0", 8));
+void Utf32File(const fs::path&, const fs::path& file) {
+  WriteBytes(file, std::string_view("\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0", 16));
+}
+// A pair code page 932 leaves unassigned has no form in a UTF-8 file.
+void Utf8File(const fs::path&, const fs::path& file) {
+  WriteBytes(file, "\xEF\xBB\xBF[Section]\r\n");
 }
 
 // 127 letters, a lead byte and one more: cut to 128 characters the lead byte ends it.
@@ -145,7 +149,10 @@ const RefusedCase kRefused[] = {
     {"DirectoryAtPath", DirectoryAtPath, k::kSection, k::kColorTone, " 1"},
     {"NoFileAndTemporaryFileBlocked", NoFileAndTemporaryFileBlocked, k::kSection, k::kColorTone,
      " 1"},
-    {"Utf16File", Utf16File, k::kSection, k::kColorTone, " 1"},
+    {"Utf32File", Utf32File, k::kSection, k::kColorTone, " 1"},
+    {"UnassignedPairIntoUtf8File", Utf8File, k::kSection, "k\x85\x40", " 1"},
+    // 纊 in NEC's row, where 0xFA5C is its form: it would read back as the other.
+    {"SecondSpellingIntoUtf8File", Utf8File, k::kSection, "k", "\xED\x40"},
     {"EmptyKey", Nothing, k::kSection, "", " 1"},
     {"EqualsInKey", Nothing, k::kSection, "a=b", " 1"},
     {"LineBreakInValue", Nothing, k::kSection, k::kColorTone, " 1\r\n[Evil]"},

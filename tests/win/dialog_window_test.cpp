@@ -364,7 +364,14 @@ TEST_F(DialogWindow, OkOnAReadOnlyFileWarnsOnceAndCloses) {
   const Message& message = platform_.messages[0];
   EXPECT_EQ(message.owner, window);
   EXPECT_EQ(message.caption, L"ぷるにもの設定");
-  EXPECT_EQ(message.text, L"設定を保存できませんでした。\n" + file_.wstring());
+  // The cause named, in the user interface's language: English where it is not Japanese.
+  const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
+  EXPECT_EQ(message.text,
+            (japanese ? std::wstring(L"設定を保存できませんでした。\n"
+                                     L"ファイルまたはフォルダーが読み取り専用です。\n")
+                      : std::wstring(L"The settings could not be saved.\n"
+                                     L"The file or its folder is read-only.\n")) +
+                file_.wstring());
   EXPECT_EQ(message.type, UINT(MB_OK | MB_ICONWARNING));
   EXPECT_EQ(ReadBytes(file_), before);
   EXPECT_FALSE(IsWindow(window));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
+#include "settings/text_encoding.h"
+#include "settings_encoding_fixture.h"
 #include "settings_test_support.h"
 
 namespace purunimo {
@@ -92,8 +95,27 @@ TEST_F(Win32SettingsTest, ReadOnlyFileRefusesTheWrite) {
   const std::string before = ReadBytes(file);
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kReadOnly);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(file), before);
+}
+
+// A file another program holds without sharing it: the save fails naming that cause, and
+// once it is let go the save goes through.
+TEST_F(Win32SettingsTest, FileHeldByAnotherProgramIsNamedInUse) {
+  TempDir dir;
+  const fs::path file = SettingsFile(dir.path());
+  const std::string_view values[7] = {"1", "31", "0", "100", "30", "22", "25"};
+  ASSERT_TRUE(WriteAll(file, values));
+  const std::string before = ReadBytes(file);
+  const HANDLE held =
+      CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
+  EXPECT_EQ(LastSaveFailure(), SaveFailure::kInUse);
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_TRUE(WriteIni(k::kSection, k::kColorTone, " 2", file));
 }
 
 // The dialog's save: the bytes of one write per key, through whichever store the locale
@@ -144,6 +166,45 @@ TEST(PassesThroughCodePage932, OnlyBytesThatComeBackUnchanged) {
   EXPECT_FALSE(PassesThroughCodePage932("\xED\x40"));   // 纊 again, where 0xFA5C is its form
 }
 
+// Our code page 932 against the platform's converter, for every single byte and pair: the
+// same character or none, and back the same code, so that a value written into a UTF-8 or
+// UTF-16 file reads back as the bytes the platform would give.
+TEST(CodePage932Table, AgreesWithThePlatformsConverter) {
+  int differences = 0;
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    std::string bytes;
+    if (code < 0x100) {
+      bytes = std::string(1, char(code));
+    } else if (const int lead = code >> 8;
+               ((lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0) && (code & 0xFF) >= 0x40) {
+      bytes = {char(code >> 8), char(code & 0xFF)};
+    } else {
+      continue;
+    }
+    if (bytes.size() == 1 && ((code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC))) {
+      continue;  // a lead byte alone
+    }
+    wchar_t wide[2] = {};
+    const int n =
+        MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), wide, 2);
+    const std::optional<std::string> ours = ShiftJisToUtf8(bytes);
+    const bool platformKeeps = n == 1 && PassesThroughCodePage932(bytes);
+    if (ours.has_value() != platformKeeps) {
+      if (++differences <= 10)
+        ADD_FAILURE() << "code " << std::hex << code << ": ours " << ours.has_value()
+                      << ", platform " << platformKeeps;
+      continue;
+    }
+    if (!ours) continue;
+    char utf8[8] = {};
+    const int u = WideCharToMultiByte(CP_UTF8, 0, wide, 1, utf8, sizeof utf8, nullptr, nullptr);
+    if (*ours != std::string(utf8, std::size_t(u)) || Utf8ToShiftJis(*ours) != bytes) {
+      if (++differences <= 10) ADD_FAILURE() << "code " << std::hex << code << " maps elsewhere";
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 // --- The same file under two code pages ---------------------------------------------
 //
 // A process cannot change its own code page, so the test starts this program again
@@ -165,8 +226,67 @@ enum ChildExit : DWORD {
   kFreshWriteFailed = 14,
 };
 
+// The encodings' table in this process's locale: each file read, then saved with the same
+// values and with new ones. Under code page 932 a Shift-JIS file still goes through the
+// platform's service, so its bytes are the service's own; every other file keeps every
+// byte but the values. 0, or 100 + 10 * the row + the step that failed.
+DWORD RunEncodingTable(const fs::path& dir) {
+  using namespace settings_encoding;
+  const std::pair<Form, const char*> rows[] = {{Form::kShiftJis, "sjis"},
+                                               {Form::kUtf8, "utf8"},
+                                               {Form::kUtf8Mark, "utf8mark"},
+                                               {Form::kUtf16Le, "utf16le"},
+                                               {Form::kUtf16Be, "utf16be"}};
+  const bool service = GetACP() == 932;
+  // What the platform's service makes of a file when it writes these values.
+  const auto serviceBytes = [&dir](const std::string& before, const Values& values) {
+    const fs::path scratch = dir / "service.ini";
+    settings_test::WriteBytes(scratch, before);
+    for (int i = 0; i < 7; ++i) {
+      WritePrivateProfileStringA("Section", std::string(kKeys[i]).c_str(),
+                                 std::string(values[i]).c_str(), scratch.string().c_str());
+    }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, scratch.string().c_str());
+    return ReadBytes(scratch);
+  };
+  for (int row = 0; row < 5; ++row) {
+    const auto [form, name] = rows[row];
+    const DWORD fail = 100 + 10 * row;
+    fs::create_directory(dir / name);
+    const fs::path file = SettingsFile(dir / name);
+    const std::string before = UserFile(form, kFileValues, "\r\n");
+    settings_test::WriteBytes(file, before);
+    Settings read;
+    LoadSettings(read, file);
+    if (!RecordIs(read, 2, 40, 1, 250, 10, 50, 12)) return fail + 1;
+    const bool own = !(service && form == Form::kShiftJis);
+    const std::string same = own ? before : serviceBytes(before, kFileValues);
+    if (!WriteIniEntries(k::kSection, Entries(kFileValues), file)) return fail + 2;
+    if (ReadBytes(file) != same) return fail + 3;
+    const std::string changed =
+        own ? UserFile(form, kNewValues, "\r\n") : serviceBytes(same, kNewValues);
+    if (!WriteIniEntries(k::kSection, Entries(kNewValues), file)) return fail + 4;
+    if (ReadBytes(file) != changed) return fail + 5;
+    if (std::distance(fs::directory_iterator(dir / name), fs::directory_iterator()) != 1) {
+      return fail + 6;
+    }
+  }
+  return kChildOk;
+}
+
+// Saves into the folders SettingsLinks prepared: app's settings file is a link into
+// synced, and plain's has a link planted at its temporary name. 0, or the save that failed.
+DWORD SaveBesideLinks(const fs::path& dir) {
+  using namespace settings_encoding;
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "app"))) return 30;
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "plain"))) return 31;
+  return kChildOk;
+}
+
 DWORD RunChild(std::string_view job, const fs::path& dir) {
   InstallWin32Settings();
+  if (job == "table") return RunEncodingTable(dir);
+  if (job == "links") return SaveBesideLinks(dir);
   const fs::path file = SettingsFile(dir);
   if (job == "write") {
     if (GetACP() != 932) return kWrongCodePage;
@@ -198,7 +318,8 @@ const bool childDone = [] {
   if (bar == std::wstring::npos) ExitProcess(2);
   const std::wstring job = text.substr(0, bar);
   const fs::path dir = text.substr(bar + 1);
-  const DWORD code = RunChild(job == L"write" ? "write" : "reread", dir);
+  const std::string jobName(job.begin(), job.end());  // the jobs' names are ASCII
+  const DWORD code = RunChild(jobName, dir);
   // Written aside and renamed, so the parent never reads half a result.
   const fs::path result = ResultFile(dir, job);
   std::ofstream(fs::path(result).concat(L".part")) << code;
@@ -249,6 +370,16 @@ TEST(SettingsAcrossCodePages, WesternSystemReadsAndRewritesAJapaneseFile) {
   ASSERT_EQ(RunUnderLocale(L"C.UTF-8", L"reread", dir.path()), 0);
   EXPECT_EQ(ReadBytes(file), japanese);
   EXPECT_EQ(ReadBytes(SettingsFile(dir.path() / "fresh")), japanese);
+}
+
+// Each encoding by each locale: read, then saved without and with changes.
+TEST(SettingsAcrossCodePages, EveryEncodingReadAndSavedInBothLocales) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "switching the code page per process needs Wine";
+  for (const wchar_t* locale : {L"ja_JP.UTF-8", L"C.UTF-8"}) {
+    TempDir dir;
+    EXPECT_EQ(RunUnderLocale(locale, L"table", dir.path()), 0)
+        << "locale " << fs::path(locale).string() << " (100 + 10 * row + step)";
+  }
 }
 
 // --- The platform's service beside our own store ------------------------------------
@@ -394,6 +525,49 @@ TEST_F(BothStores, NulInsideAKeyNameEndsTheName) {
     EXPECT_EQ(store.get(file_, "k"), "6");
     const std::string after = ReadBytes(file_);
     EXPECT_EQ(std::count(after.begin(), after.end(), '='), 1) << "a second key line";
+  }
+}
+
+// Unix links as a user makes them in the prefix's folders (Wine shows them as plain files):
+// under each locale a save goes into a linked settings file's target, and a link planted at
+// the temporary name is removed, never written through.
+TEST(SettingsLinks, SavedIntoTheTargetAndNeverThroughThePlantedLink) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "Unix links in the prefix need Wine";
+  using namespace settings_encoding;
+  for (const wchar_t* locale : {L"ja_JP.UTF-8", L"C.UTF-8"}) {
+    SCOPED_TRACE(fs::path(locale).string());
+    TempDir dir;
+    for (const char* folder : {"app", "synced", "plain"}) fs::create_directory(dir.path() / folder);
+    const std::string before = UserFile(Form::kShiftJis, kFileValues, "\r\n");
+    const fs::path target = dir.path() / "synced" / "settings.ini";
+    const fs::path victim = dir.path() / "victim.txt";
+    settings_test::WriteBytes(target, before);
+    settings_test::WriteBytes(SettingsFile(dir.path() / "plain"), before);
+    settings_test::WriteBytes(victim, "mine\n");
+    // ぷるにも.ini in octal escapes, so that the command line stays ASCII.
+    const std::wstring name = L"\\343\\201\\267\\343\\202\\213\\343\\201\\253\\343\\202\\202.ini";
+    const std::wstring unix = UnixPath(dir.path());
+    ASSERT_FALSE(unix.empty());
+    ASSERT_TRUE(StartUnixCommand(
+        L"Z:\\bin\\sh -c \"cd '" + unix + L"' && ln -s ../synced/settings.ini app/$(printf '" +
+        name + L"') && ln -s ../victim.txt plain/$(printf '" + name + L".tmp')\""));
+    const fs::path planted = IniTemporaryFile(SettingsFile(dir.path() / "plain"));
+    for (int waited = 0;
+         waited < 200 && !(fs::exists(SettingsFile(dir.path() / "app")) && fs::exists(planted));
+         ++waited) {
+      Sleep(50);
+    }
+    ASSERT_TRUE(fs::exists(planted));
+    ASSERT_EQ(RunUnderLocale(locale, L"links", dir.path()), 0);
+    Settings saved;
+    LoadSettings(saved, target);
+    EXPECT_TRUE(RecordIs(saved, 0, 5, 0, 10, 30, 22, 25));
+    EXPECT_EQ(ReadBytes(victim), "mine\n");
+    std::vector<fs::path> beside;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "synced"))
+      beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<fs::path>{"settings.ini"});
+    EXPECT_FALSE(fs::exists(planted));
   }
 }
 

@@ -83,6 +83,24 @@ TEST_F(StartupMain, EndsAtOnceWithoutAWindow) {
   }
 }
 
+// Another start that has claimed the instance but shows no window yet: every start ends
+// at once, as beside an open window, and a second claim in this process is refused too.
+TEST_F(StartupMain, EndsAtOnceWhileAnotherStartHoldsTheInstance) {
+  const HANDLE other = CreateMutexW(nullptr, FALSE, kInstanceMutexName);
+  ASSERT_NE(other, nullptr);
+  for (const wchar_t* commandLine :
+       {L"purunimo.scr /s", L"purunimo.scr", L"purunimo.scr /c", L"purunimo.scr /p 1234"}) {
+    SCOPED_TRACE(::testing::Message() << commandLine);
+    RecordingSystem system;
+    Main(commandLine, system);
+    EXPECT_EQ(system.calls, Calls{"EndProcess(0)"});
+    EXPECT_EQ(system.awareness, std::nullopt);
+    EXPECT_EQ(FindSaverWindow(), nullptr);
+    DrainQuit();
+  }
+  CloseHandle(other);
+}
+
 TEST_F(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
   HWND host = MakeHost(L"preview box", 200, 150);
   ASSERT_NE(host, nullptr);

@@ -16,8 +16,9 @@ namespace purunimo {
 // ProgramFolder() to the executable's folder.
 void InstallWin32Settings();
 
-// Uses GetPrivateProfileStringA/WritePrivateProfileStringA when ProfileServicePath
-// gives a path, and IniFileBackend on the wide path otherwise.
+// Uses GetPrivateProfileStringA/WritePrivateProfileStringA when ProfileServicePath gives a
+// path and the file is Shift-JIS (and, for a write, one whose bytes the service keeps),
+// and IniFileBackend on the wide path otherwise.
 ProfileBackend& Win32ProfileBackend();
 
 // The path in code page 932 when that is the system's ANSI code page and the path
@@ -28,5 +29,12 @@ std::optional<std::string> ProfileServicePath(const std::filesystem::path& file)
 // platform's service passes every string through UTF-16, so other bytes (an unassigned
 // pair, a second spelling of a character) would come back as something else.
 bool PassesThroughCodePage932(std::string_view text);
+
+// The file a symbolic link leads to, as the system resolves it; file itself when it is no
+// link (or names nothing). Wine shows a Unix link as a plain file, so this asks the handle.
+std::filesystem::path Win32LinkTarget(const std::filesystem::path& file);
+
+// RemoveStaleIniTemporary with the Windows calls for links and renames.
+void RemoveStaleSettingsTemporary(const std::filesystem::path& file);
 
 }  // namespace purunimo
