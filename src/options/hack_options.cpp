@@ -111,10 +111,7 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program,
     if (name == "h") name = "help";
     const OptionEntry* entry = FindOption(name, program);
     if (!entry && program == kWaylandProgram && FindOption(name, kHackProgram)) {
-      return OptionsError{Quoted(word) +
-                              " is an option of the X hack (purunimo) only: "
-                              "purunimo-wayland covers every output by itself",
-                          false};
+      return OptionsError{Quoted(word) + " is an option of the X hack only", false};
     }
     if (!entry) return OptionsError{"unknown option " + Quoted(word)};
     const std::string spelled =
@@ -348,7 +345,7 @@ std::string HackUsage() {
 
 std::string WaylandUsage() {
   return Usage("purunimo-wayland", kWaylandProgram,
-               "three soft lumps drift, merge and turn on every output of a Wayland\n"
+               "three soft lumps drift, merge and turn on every output of a Wayland "
                "compositor until a key or a pointer button ends it.");
 }
 

@@ -105,9 +105,7 @@ TEST(WaylandOptions, XOnlyOptionsAreNamedAsTheHacks) {
     const ParsedOptions parsed = ParseWayland(args);
     ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed));
     const OptionsError& error = std::get<OptionsError>(parsed);
-    EXPECT_EQ(error.message, "\"" + args[0] +
-                                 "\" is an option of the X hack (purunimo) only: "
-                                 "purunimo-wayland covers every output by itself");
+    EXPECT_EQ(error.message, "\"" + args[0] + "\" is an option of the X hack only");
     EXPECT_FALSE(error.showUsage);
     EXPECT_EQ(error.exitStatus, 2);
   }
