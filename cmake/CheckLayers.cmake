@@ -6,7 +6,7 @@
 #                             button start_mode
 #   drawing layer:            render (includes the core only)
 #   front ends:               windows: 0 platform/win32  1 controls  2 dialog saver  3 startup
-#                             x11   headless   web
+#                             x11   wayland   headless   web
 # A core folder includes only core folders of a lower layer; the drawing layer only the core;
 # a front end's folder the core, the drawing layer and its own front end's lower folders,
 # never another front end.
@@ -34,7 +34,7 @@ set(part_saver windows)
 set(layer_saver 2)
 set(part_startup windows)
 set(layer_startup 3)
-foreach(folder x11 headless web)
+foreach(folder x11 wayland headless web)
   set(part_${folder} ${folder})
   set(layer_${folder} 0)
 endforeach()

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Fails when a portable core source includes a platform or GL header. The drawing layer
 # (render/) may include GL, never a window system; the front ends (platform/win32, controls,
-# dialog, saver, startup; x11, headless, web) are not checked here.
+# dialog, saver, startup; x11, wayland, headless, web) are not checked here.
 file(GLOB_RECURSE sources ${SRC}/*.cpp ${SRC}/*.h)
-list(FILTER sources EXCLUDE REGEX "^${SRC}/(platform|controls|dialog|saver|startup|x11|headless|web)/")
+list(FILTER sources EXCLUDE REGEX "^${SRC}/(platform|controls|dialog|saver|startup|x11|wayland|headless|web)/")
 set(bad "")
 foreach(f ${sources})
   if(f MATCHES "^${SRC}/render/")

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // purunimo-describe: writes what the package ships about the programs' options, from the
-// option table: the daemon's settings description and the two manual pages.
-//   purunimo-describe xml|hack-man|render-man FILE
+// option table: the daemon's settings description and the manual pages.
+//   purunimo-describe xml|hack-man|render-man|wayland-man FILE
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   using namespace purunimo;
   if (argc != 3) {
-    std::fputs("usage: purunimo-describe xml|hack-man|render-man FILE\n", stderr);
+    std::fputs("usage: purunimo-describe xml|hack-man|render-man|wayland-man FILE\n", stderr);
     return 2;
   }
   const std::string_view what = argv[1];
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     text = ManualPage(kHackProgram);
   } else if (what == "render-man") {
     text = ManualPage(kRenderProgram);
+  } else if (what == "wayland-man") {
+    text = ManualPage(kWaylandProgram);
   } else {
     std::fprintf(stderr, "purunimo-describe: unknown kind \"%s\"\n", argv[1]);
     return 2;

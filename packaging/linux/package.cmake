@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The Linux hack's Debian package, to Debian's rules and the daemon's habits. `cmake --install`
-# puts the hack where the daemon's hacks live, the renderer in bin, the settings description
+# puts the hack where the daemon's hacks live, the renderer and the Wayland program in bin, the settings description
 # where the daemon's settings app reads it, the manual pages, a desktop entry where desktops
 # look for screen-saver hacks, AppStream's metadata, the copyright, the third-party notices
 # and the changelog; `cpack -G DEB` in the build
@@ -13,9 +13,13 @@ add_executable(purunimo-describe ${CMAKE_CURRENT_LIST_DIR}/describe.cpp)
 target_link_libraries(purunimo-describe PRIVATE purunimo_core)
 set(described ${CMAKE_BINARY_DIR}/packaging)
 set(described_files)
-foreach(kind_file "xml;purunimo.xml" "hack-man;purunimo.6" "render-man;purunimo-render.6")
-  list(GET kind_file 0 kind)
-  list(GET kind_file 1 file)
+set(described_kinds xml=purunimo.xml hack-man=purunimo.6 render-man=purunimo-render.6)
+if(TARGET purunimo-wayland)
+  list(APPEND described_kinds wayland-man=purunimo-wayland.6)
+endif()
+foreach(kind_file ${described_kinds})
+  string(REGEX REPLACE "=.*" "" kind ${kind_file})
+  string(REGEX REPLACE ".*=" "" file ${kind_file})
   set(out ${described}/${file})
   if(file MATCHES "\\.6$")
     # gzip -9n: Debian's compression for manual pages, without a time stamp in the file.
@@ -49,6 +53,9 @@ add_custom_target(purunimo_described ALL DEPENDS ${described_files})
 install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TARGET purunimo-wayland)
+  install(FILES ${described}/purunimo-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 # The desktop entry names the hack under the prefix it is installed to, which is known only
 # when installing (cpack installs to /usr whatever the tree was configured with).
 install(CODE "
@@ -75,8 +82,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "metaball screen saver for the X screen sa
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Three soft lumps drift, merge and turn, rebuilt every frame with marching
 cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for
 Windows. The hack shows up in the X screen saver daemon's settings app; it also
-runs in a window of its own or over every monitor for other idle daemons, and
-purunimo-render draws its frames into PNG files without a display.")
+runs in a window of its own or over every monitor for other idle daemons;
+purunimo-wayland shows them on every output of a Wayland compositor, started by
+its idle manager (swayidle), and purunimo-render draws them into PNG files
+without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

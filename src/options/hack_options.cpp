@@ -110,6 +110,9 @@ ParsedOptions Parse(int argc, const char* const* argv, unsigned program,
     }
     if (name == "h") name = "help";
     const OptionEntry* entry = FindOption(name, program);
+    if (!entry && program == kWaylandProgram && FindOption(name, kHackProgram)) {
+      return OptionsError{Quoted(word) + " is an option of the X hack only", false};
+    }
     if (!entry) return OptionsError{"unknown option " + Quoted(word)};
     const std::string spelled =
         std::string(word.substr(0, word.size() - (inlineValue ? inlineValue->size() + 1 : 0)));
@@ -178,6 +181,7 @@ std::string Usage(std::string_view programName, unsigned program, std::string_vi
     if (!(group.programs & program)) continue;
     text += std::string(group.title) + ":\n";
     for (const OptionEntry& entry : group.entries) {
+      if (!TakenBy(group, entry, program)) continue;
       std::string left = "  --" + std::string(entry.name);
       if (!entry.valueName.empty()) left += " " + std::string(entry.valueName);
       if (left.size() < 22) left.resize(22, ' ');
@@ -273,26 +277,45 @@ uint32_t ParseWindowId(std::string_view text) {
   return value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
 }
 
-ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+namespace {
+
+// The command line parsed again from the user's settings file, where it gives no --settings
+// and the file is there: every option given still overrides the file's settings.
+ParsedOptions FromUserSettings(ParsedOptions parsed, int argc, const char* const* argv,
+                               unsigned program,
                                const std::optional<std::filesystem::path>& userSettings) {
-  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
   const auto* options = std::get_if<HackOptions>(&parsed);
   if (!options || options->settingsFileGiven || !userSettings) return parsed;
-  if (options->target != HackTarget::OwnWindow && options->target != HackTarget::FullScreen) {
-    return parsed;
-  }
   // A regular file only, as for --settings; a missing or unreadable one leaves the defaults,
   // as the Windows saver has them without its file.
   std::error_code error;
   if (!std::filesystem::is_regular_file(*userSettings, error)) return parsed;
   Settings fromFile;  // zero at start, as the saver's record
   LoadSettings(fromFile, *userSettings);
-  // Once more from the file's settings, so that every option given still overrides them.
-  return Parse(argc, argv, kHackProgram, fromFile);
+  return Parse(argc, argv, program, fromFile);
+}
+
+}  // namespace
+
+ParsedOptions ParseHackOptions(int argc, const char* const* argv,
+                               const std::optional<std::filesystem::path>& userSettings) {
+  ParsedOptions parsed = Parse(argc, argv, kHackProgram);
+  const auto* options = std::get_if<HackOptions>(&parsed);
+  if (options && options->target != HackTarget::OwnWindow &&
+      options->target != HackTarget::FullScreen) {
+    return parsed;
+  }
+  return FromUserSettings(std::move(parsed), argc, argv, kHackProgram, userSettings);
 }
 
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv) {
   return Parse(argc, argv, kRenderProgram);
+}
+
+ParsedOptions ParseWaylandOptions(int argc, const char* const* argv,
+                                  const std::optional<std::filesystem::path>& userSettings) {
+  return FromUserSettings(Parse(argc, argv, kWaylandProgram), argc, argv, kWaylandProgram,
+                          userSettings);
 }
 
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
@@ -318,6 +341,12 @@ std::string HackUsage() {
   return Usage("purunimo", kHackProgram,
                "three soft lumps drift, merge and turn. Without --root, --window-id or "
                "--fullscreen it opens a window of its own (Escape, q or the close box end it).");
+}
+
+std::string WaylandUsage() {
+  return Usage("purunimo-wayland", kWaylandProgram,
+               "three soft lumps drift, merge and turn on every output of a Wayland "
+               "compositor until a key or a pointer button ends it.");
 }
 
 std::string RenderUsage() {

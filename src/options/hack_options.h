@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The command lines of the Linux hack (purunimo) and the headless renderer
-// (purunimo-render): one table of options drives their parsing, their usage texts and the
-// settings description that the screen saver daemon's settings app reads.
+// The command lines of the Linux hack (purunimo), the headless renderer (purunimo-render)
+// and the Wayland program (purunimo-wayland): one table of options drives their parsing,
+// their usage texts and the settings description that the daemon's settings app reads.
 #pragma once
 
 #include <cstdint>
@@ -83,9 +83,14 @@ using ParsedOptions = std::variant<HackOptions, OptionsError>;
 ParsedOptions ParseHackOptions(int argc, const char* const* argv,
                                const std::optional<std::filesystem::path>& userSettings = {});
 ParsedOptions ParseRenderOptions(int argc, const char* const* argv);
+// The Wayland program, which always covers every output, starts from the user's settings
+// file as the hack does full screen.
+ParsedOptions ParseWaylandOptions(int argc, const char* const* argv,
+                                  const std::optional<std::filesystem::path>& userSettings = {});
 
 std::string HackUsage();
 std::string RenderUsage();
+std::string WaylandUsage();
 
 // What a program does with its parsed command line before anything else: an error goes to
 // stderr as "program: message" (with the usage when it asks for it), --help prints the
@@ -95,8 +100,8 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
                                    const std::string& usage);
 
 // The hack's settings description for the daemon's settings app, and the manual page
-// (section 6, roff) of the hack (kHackProgram) or the renderer (kRenderProgram); the build
-// writes them into the package.
+// (section 6, roff) of the hack (kHackProgram), the renderer (kRenderProgram) or the Wayland
+// program (kWaylandProgram); the build writes them into the package.
 std::string HackSettingsXml();
 std::string ManualPage(unsigned program);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The manual pages of the hack and the renderer (section 6, man(7) macros), from the option
-// table: the same options, ranges and defaults as the usage, so the two cannot drift.
+// The manual pages of the hack, the renderer and the Wayland program (section 6, man(7)
+// macros), from the option table: the same options, ranges and defaults as the usage, so the two
+// cannot drift.
 #include <string>
 
 #include "common/version.h"
@@ -102,10 +103,60 @@ constexpr Page kRenderPage = {
     ".SH SEE ALSO\n"
     ".BR purunimo (6)\n"};
 
+constexpr Page kWaylandPage = {
+    "purunimo-wayland", "metaball screen saver for Wayland compositors",
+    "Three soft lumps drift around one another, merge and part again, while the lattice that\n"
+    "holds them slowly turns: the same frames as\n"
+    ".BR purunimo (6)\n"
+    "and the Purunimo screen saver for Windows, on every output of a Wayland compositor, each\n"
+    "in its own proportions and at its own pixels (its buffer scale). Any key or pointer\n"
+    "button ends it; moving the pointer does not. An output added while it runs gets the\n"
+    "picture too.\n"
+    ".PP\n"
+    "It covers each output with an overlay of the compositor's layer shell (sway and the other\n"
+    "wlroots compositors, KDE's); where there is none (GNOME's) it opens a fullscreen window\n"
+    "on each output instead and says so in one line on the standard error.\n"
+    ".PP\n"
+    "An idle manager starts it, for example swayidle in sway's configuration:\n"
+    ".PP\n"
+    ".RS\n"
+    ".nf\n"
+    "exec swayidle timeout 300 \\(aqpurunimo\\-wayland & echo $! "
+    ">$XDG_RUNTIME_DIR/purunimo.pid\\(aq \\e\n"
+    "  resume \\(aqkill $(cat $XDG_RUNTIME_DIR/purunimo.pid)\\(aq\n"
+    ".fi\n"
+    ".RE\n"
+    ".PP\n"
+    "(without \\fB\\-w\\fR, so that swayidle does not wait for it and can run the resume\n"
+    "command, which comes with any input, pointer motion too).\n",
+    ".SH ENVIRONMENT\n"
+    ".TP\n"
+    ".B WAYLAND_DISPLAY\n"
+    "the compositor's socket (default wayland\\-0).\n"
+    ".TP\n"
+    ".B XDG_CONFIG_HOME\n"
+    "the folder of the user's settings file (below); \\fI~/.config\\fR when unset or not an\n"
+    "absolute path.\n"
+    ".SH FILES\n"
+    ".TP\n"
+    ".I $XDG_CONFIG_HOME/purunimo/ぷるにも.ini\n"
+    "the user's settings, the same file as the Windows saver's and the X hack's; read when\n"
+    "no \\fB\\-\\-settings\\fR is given, the options overriding it.\n"
+    ".SH EXIT STATUS\n"
+    "0 when a key, a pointer button, a closed window or a signal (SIGTERM, SIGINT, SIGHUP)\n"
+    "ended it; 1 when there is no compositor, neither a layer shell nor xdg\\-shell, or no\n"
+    "OpenGL; 2 for a bad command line, which one line on the standard error names.\n"
+    ".SH SEE ALSO\n"
+    ".BR swayidle (1),\n"
+    ".BR purunimo (6),\n"
+    ".BR purunimo\\-render (6)\n"};
+
 }  // namespace
 
 std::string ManualPage(unsigned program) {
-  const Page& page = program == kRenderProgram ? kRenderPage : kHackPage;
+  const Page& page = program == kRenderProgram    ? kRenderPage
+                     : program == kWaylandProgram ? kWaylandPage
+                                                  : kHackPage;
   std::string upper(page.name);
   for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
   std::string text = ".TH " + Roff(upper) +
@@ -118,6 +169,7 @@ std::string ManualPage(unsigned program) {
     if (!(group.programs & program)) continue;
     text += ".SS " + Roff(group.title) + "\n";
     for (const OptionEntry& entry : group.entries) {
+      if (!TakenBy(group, entry, program)) continue;
       text += ".TP\n.B \\-\\-" + Roff(entry.name);
       if (!entry.valueName.empty()) text += " \\fI" + Roff(entry.valueName) + "\\fR";
       text += "\n" + Roff(OptionSummary(entry)) + "\n";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The one table of the hack's and the renderer's options, in groups: the saver's settings
-// (both programs), the hack's window and frames, the renderer's picture, the daemon's
-// generic options that mean nothing here, and help. Parsing, the usage texts, the manual
-// pages and the daemon's settings description are all read from it.
+// The one table of the hack's, the renderer's and the Wayland program's options, in groups:
+// the saver's settings (every program), the window and frames (the X-only ones marked), the
+// renderer's picture, the daemon's generic options that mean nothing here, and help. Parsing, the
+// usage texts, the manual pages and the daemon's settings description are all read from it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ enum class OptionKind {
 // Which programs take an option.
 inline constexpr unsigned kHackProgram = 1;
 inline constexpr unsigned kRenderProgram = 2;
+inline constexpr unsigned kWaylandProgram = 4;
 
 struct OptionValue {
   int64_t number = 0;                // Number, Choice, Window
@@ -57,6 +58,7 @@ struct OptionEntry {
   ApplyOption apply = nullptr;               // none: accepted and ignored
   XmlControl xml = {};
   std::span<const std::string_view> choiceNames = {};
+  unsigned programs = 0;  // the programs that take it, where not all of its group's do
 };
 
 struct OptionGroup {
@@ -67,12 +69,17 @@ struct OptionGroup {
 
 std::span<const OptionGroup> OptionGroups();
 
+inline bool TakenBy(const OptionGroup& group, const OptionEntry& entry, unsigned program) {
+  return ((entry.programs ? entry.programs : group.programs) & program) != 0;
+}
+
 // Calls visit(entry) for each option of program, in the groups' order.
 template <class Visit>
 void ForEachOption(unsigned program, Visit visit) {
   for (const OptionGroup& group : OptionGroups()) {
-    if (!(group.programs & program)) continue;
-    for (const OptionEntry& entry : group.entries) visit(entry);
+    for (const OptionEntry& entry : group.entries) {
+      if (TakenBy(group, entry, program)) visit(entry);
+    }
   }
 }
 

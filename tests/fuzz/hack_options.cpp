@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Fuzz target: the Linux hack's and the renderer's command lines on any arguments (the
-// input after its first byte, split at NUL bytes). A value after --settings becomes a
+// Fuzz target: the Linux hack's, the renderer's and the Wayland program's command lines on
+// any arguments (the input after its first byte, which chooses the program, split at NUL
+// bytes). A value after --settings becomes a
 // scratch file holding that value's bytes, so the settings reader is reached too.
 #include "options/hack_options.h"
 
@@ -61,7 +62,10 @@ void CheckOptions(const purunimo::HackOptions& options, bool fromFile) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool render = data[0] & 1;
-  std::vector<std::string> args{render ? "purunimo-render" : "purunimo"};
+  const bool wayland = !render && (data[0] & 2);
+  std::vector<std::string> args{render    ? "purunimo-render"
+                                : wayland ? "purunimo-wayland"
+                                          : "purunimo"};
   std::string current;
   for (size_t i = 1; i < size; ++i) {
     if (data[i] == 0) {
@@ -84,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
   const purunimo::ParsedOptions parsed = render ? purunimo::ParseRenderOptions(argc, argv.data())
-                                                : purunimo::ParseHackOptions(argc, argv.data());
+                                         : wayland
+                                             ? purunimo::ParseWaylandOptions(argc, argv.data())
+                                             : purunimo::ParseHackOptions(argc, argv.data());
   if (const auto* error = std::get_if<purunimo::OptionsError>(&parsed)) {
     CheckError(*error);
   } else {

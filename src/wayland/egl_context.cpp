@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The pixel format asks what the Windows saver's does: 24 colour bits, no alpha (the
+// surfaces are opaque), a 16-bit depth buffer, double buffered.
+#include "wayland/egl_context.h"
+
+#include <EGL/eglext.h>
+#include <wayland-egl.h>
+
+namespace purunimo {
+
+EglContext::EglContext(wl_display* display) {
+  display_ = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr);
+  if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+    error_ = "no EGL for the Wayland display";
+    display_ = EGL_NO_DISPLAY;
+    return;
+  }
+  // Immediate mode and the matrix stack: desktop OpenGL, which OpenGL ES has neither of.
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    error_ = "EGL offers no desktop OpenGL";
+    return;
+  }
+  const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                               EGL_WINDOW_BIT,
+                               EGL_RENDERABLE_TYPE,
+                               EGL_OPENGL_BIT,
+                               EGL_RED_SIZE,
+                               8,
+                               EGL_GREEN_SIZE,
+                               8,
+                               EGL_BLUE_SIZE,
+                               8,
+                               EGL_ALPHA_SIZE,
+                               0,
+                               EGL_DEPTH_SIZE,
+                               16,
+                               EGL_NONE};
+  EGLint count = 0;
+  if (!eglChooseConfig(display_, attributes, &config_, 1, &count) || count < 1) {
+    error_ = "no EGL configuration with 24 colour and 16 depth bits";
+    return;
+  }
+  context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
+  if (context_ == EGL_NO_CONTEXT) error_ = "no OpenGL context";
+}
+
+EglContext::~EglContext() {
+  if (display_ == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+  eglTerminate(display_);
+}
+
+EGLSurface EglContext::MakeSurface(wl_egl_window* window) {
+  EGLSurface surface = eglCreatePlatformWindowSurface(display_, config_, window, nullptr);
+  if (surface == EGL_NO_SURFACE) return surface;
+  // The interval belongs to the surface current when it is set.
+  if (MakeCurrent(surface)) eglSwapInterval(display_, 0);
+  return surface;
+}
+
+void EglContext::DestroySurface(EGLSurface surface) {
+  if (surface == current_) {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    current_ = EGL_NO_SURFACE;
+  }
+  eglDestroySurface(display_, surface);
+}
+
+bool EglContext::MakeCurrent(EGLSurface surface) {
+  if (surface == current_) return true;
+  if (!eglMakeCurrent(display_, surface, surface, context_)) return false;
+  current_ = surface;
+  return true;
+}
+
+void EglContext::Swap(EGLSurface surface) {
+  if (MakeCurrent(surface)) eglSwapBuffers(display_, surface);
+}
+
+}  // namespace purunimo

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// purunimo-wayland: the saver on a Wayland compositor, over every output until a key or a
+// pointer button ends it; what an idle manager (swayidle) starts when the seat is idle.
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "options/hack_options.h"
+#include "settings/user_settings_file.h"
+#include "wayland/egl_context.h"
+#include "wayland/end_signals.h"
+#include "wayland/wayland_display.h"
+#include "wayland/wayland_host.h"
+
+int main(int argc, char** argv) {
+  using namespace purunimo;
+  // First: the idle manager's resume may end it at any moment, while it reads settings too.
+  CatchEndSignals();
+  const ParsedOptions parsed = ParseWaylandOptions(argc, argv, UserSettingsFileFromEnvironment());
+  if (EndSignalled()) return 0;
+  if (const auto status = EndAfterOptions(parsed, "purunimo-wayland", WaylandUsage())) {
+    return *status;
+  }
+  const HackOptions& options = std::get<HackOptions>(parsed);
+
+  std::string error;
+  auto display = WaylandDisplay::Connect(&error);
+  if (!display) {
+    std::fprintf(stderr, "purunimo-wayland: %s\n", error.c_str());
+    return 1;
+  }
+  const WaylandGlobals& globals = display->Globals();
+  if (!globals.compositor) {
+    std::fputs("purunimo-wayland: the compositor offers no wl_compositor\n", stderr);
+    return 1;
+  }
+  if (!globals.layerShell && !globals.wmBase) {
+    std::fputs("purunimo-wayland: the compositor offers neither a layer shell nor xdg-shell\n",
+               stderr);
+    return 1;
+  }
+  if (!globals.layerShell) {
+    std::fputs(
+        "purunimo-wayland: no layer shell here: a fullscreen xdg-shell window on each "
+        "output instead\n",
+        stderr);
+  }
+  EglContext egl(display->Display());
+  if (!egl.Alive()) {
+    std::fprintf(stderr, "purunimo-wayland: %s\n", egl.Error().c_str());
+    return 1;
+  }
+  return RunWaylandSaver(*display, egl, options);
+}

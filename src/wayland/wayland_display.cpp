@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+// PURUNIMO_WAYLAND_HIDE (a comma-separated list of interface names) makes the program
+// ignore those globals, so that the tests can show it a compositor without a layer shell
+// or without any shell on the same headless compositor.
+#include "wayland/wayland_display.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "layer-shell-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace purunimo {
+namespace {
+
+std::vector<std::string> HiddenInterfaces() {
+  std::vector<std::string> names;
+  const char* list = std::getenv("PURUNIMO_WAYLAND_HIDE");
+  std::string_view rest = list ? list : "";
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    if (comma) names.emplace_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return names;
+}
+
+void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                const char*, int32_t) {}
+void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+  auto* state = static_cast<OutputState*>(data);
+  state->modeWidth = width;
+  state->modeHeight = height;
+}
+void OnDone(void* data, wl_output*) { static_cast<OutputState*>(data)->done = true; }
+void OnScale(void* data, wl_output*, int32_t factor) {
+  static_cast<OutputState*>(data)->scale = factor;
+}
+void OnOutputName(void* data, wl_output*, const char* name) {
+  static_cast<OutputState*>(data)->name = name;
+}
+void OnDescription(void*, wl_output*, const char*) {}
+
+const wl_output_listener kOutputListener = {OnGeometry, OnMode,       OnDone,
+                                            OnScale,    OnOutputName, OnDescription};
+
+void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBaseListener = {OnPing};
+
+template <class T>
+T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+        uint32_t wanted) {
+  return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+}  // namespace
+
+std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string* error) {
+  std::unique_ptr<WaylandDisplay> self(new WaylandDisplay);
+  self->display_ = wl_display_connect(nullptr);
+  if (!self->display_) {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    *error = std::string("cannot connect to the Wayland compositor ") + (name ? name : "wayland-0");
+    return nullptr;
+  }
+  self->hidden_ = HiddenInterfaces();
+  static const wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
+  self->registry_ = wl_display_get_registry(self->display_);
+  wl_registry_add_listener(self->registry_, &listener, self.get());
+  // The globals, then what each output and seat announces about itself.
+  if (!self->Roundtrip() || !self->Roundtrip()) {
+    *error = "the Wayland compositor broke the connection";
+    return nullptr;
+  }
+  return self;
+}
+
+namespace {
+
+void Release(Output& output) {
+  output.surface.reset();
+  if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output.output);
+  } else {
+    wl_output_destroy(output.output);
+  }
+}
+
+}  // namespace
+
+WaylandDisplay::~WaylandDisplay() {
+  for (auto& output : outputs_) Release(*output);
+  outputs_.clear();
+  seats_.clear();
+  if (globals_.layerShell) {
+    if (zwlr_layer_shell_v1_get_version(globals_.layerShell) >=
+        ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
+      zwlr_layer_shell_v1_destroy(globals_.layerShell);
+    } else {
+      wl_proxy_destroy(reinterpret_cast<wl_proxy*>(globals_.layerShell));
+    }
+  }
+  if (globals_.wmBase) xdg_wm_base_destroy(globals_.wmBase);
+  if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
+  if (registry_) wl_registry_destroy(registry_);
+  if (display_) {
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+  }
+}
+
+void WaylandDisplay::OnGlobal(void* data, wl_registry* registry, uint32_t name,
+                              const char* interface, uint32_t version) {
+  auto* self = static_cast<WaylandDisplay*>(data);
+  const std::string_view which = interface;
+  if (std::find(self->hidden_.begin(), self->hidden_.end(), which) != self->hidden_.end()) return;
+  WaylandGlobals& g = self->globals_;
+  if (which == wl_compositor_interface.name && !g.compositor) {
+    // Version 3 brings the buffer scale.
+    g.compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    g.compositorVersion = std::min(version, 4u);
+  } else if (which == zwlr_layer_shell_v1_interface.name && !g.layerShell) {
+    g.layerShell =
+        Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+  } else if (which == xdg_wm_base_interface.name && !g.wmBase) {
+    g.wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 3);
+    xdg_wm_base_add_listener(g.wmBase, &kWmBaseListener, nullptr);
+  } else if (which == wl_output_interface.name) {
+    auto output = std::make_unique<Output>();
+    output->name = name;
+    output->output = Bind<wl_output>(registry, name, &wl_output_interface, version, 4);
+    // Before version 2 an output never says it is done: what it said first is all.
+    output->state.done = version < 2;
+    wl_output_add_listener(output->output, &kOutputListener, &output->state);
+    self->outputs_.push_back(std::move(output));
+    self->outputsChanged_ = true;
+  } else if (which == wl_seat_interface.name) {
+    auto* seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    self->seats_.push_back(std::make_unique<SeatInput>(seat, name, &self->inputEnded_));
+  }
+}
+
+void WaylandDisplay::OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
+  auto* self = static_cast<WaylandDisplay*>(data);
+  for (auto& output : self->outputs_) {
+    if (output->name != name) continue;
+    output->gone = true;
+    self->outputsChanged_ = true;
+    return;
+  }
+  std::erase_if(self->seats_, [name](const auto& seat) { return seat->Name() == name; });
+}
+
+bool WaylandDisplay::TakeOutputsChanged() {
+  std::erase_if(outputs_, [](const std::unique_ptr<Output>& output) {
+    if (!output->gone) return false;
+    Release(*output);
+    return true;
+  });
+  const bool changed = outputsChanged_;
+  outputsChanged_ = false;
+  return changed;
+}
+
+bool WaylandDisplay::Roundtrip() {
+  if (!broken_ && wl_display_roundtrip(display_) < 0) broken_ = true;
+  return !broken_;
+}
+
+void WaylandDisplay::Dispatch(std::chrono::microseconds timeout) {
+  if (broken_) return;
+  // Read only after what is queued is handled, or a wait could sleep on events already in.
+  while (wl_display_prepare_read(display_) != 0) {
+    if (wl_display_dispatch_pending(display_) < 0) {
+      broken_ = true;
+      return;
+    }
+  }
+  // A full socket would take the rest once the compositor reads; POLLOUT is not waited for.
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display_);
+    broken_ = true;
+    return;
+  }
+  pollfd fd = {wl_display_get_fd(display_), POLLIN, 0};
+  const int milliseconds = int((timeout.count() + 999) / 1000);
+  const int ready = poll(&fd, 1, milliseconds);
+  if (ready > 0 && (fd.revents & POLLIN)) {
+    if (wl_display_read_events(display_) < 0) broken_ = true;
+  } else {
+    wl_display_cancel_read(display_);
+    if (ready > 0 && (fd.revents & (POLLERR | POLLHUP))) broken_ = true;
+  }
+  if (!broken_ && wl_display_dispatch_pending(display_) < 0) broken_ = true;
+}
+
+}  // namespace purunimo

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The connection to the compositor and what its registry offers: the compositor, the
+// shells, every output (with the saver's surface on it, once the host gives it one) and
+// every seat. Globals come and go at run time; so do outputs and seats here.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "wayland/output_surface.h"
+#include "wayland/seat_input.h"
+#include "wayland/wayland_globals.h"
+
+namespace purunimo {
+
+struct Output {
+  wl_output* output = nullptr;
+  uint32_t name = 0;  // the registry's
+  OutputState state;
+  std::unique_ptr<OutputSurface> surface;
+  bool gone = false;     // its global was removed; dropped between frames
+  bool givenUp = false;  // its surface failed or was closed: no other one
+};
+
+class WaylandDisplay {
+ public:
+  // Connects to $WAYLAND_DISPLAY and learns the globals and the outputs' states; nothing
+  // (and the reason in error) when there is no compositor to talk to.
+  static std::unique_ptr<WaylandDisplay> Connect(std::string* error);
+  ~WaylandDisplay();
+  WaylandDisplay(const WaylandDisplay&) = delete;
+  WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+  wl_display* Display() const { return display_; }
+  const WaylandGlobals& Globals() const { return globals_; }
+  std::vector<std::unique_ptr<Output>>& Outputs() { return outputs_; }
+
+  // A key or a pointer button was pressed on one of the seats.
+  bool InputEnded() const { return inputEnded_; }
+  // The connection broke (the compositor ended, or a protocol error).
+  bool Broken() const { return broken_; }
+  // Outputs came or went since the last call. Those gone are dropped here, between frames,
+  // so that a frame in progress still swaps the surfaces it drew.
+  bool TakeOutputsChanged();
+
+  // Handles what has arrived, waiting at most `timeout` for more (zero: no waiting).
+  void Dispatch(std::chrono::microseconds timeout);
+  bool Roundtrip();
+
+ private:
+  WaylandDisplay() = default;
+  static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version);
+  static void OnGlobalRemove(void* data, wl_registry*, uint32_t name);
+
+  wl_display* display_ = nullptr;
+  wl_registry* registry_ = nullptr;
+  WaylandGlobals globals_;
+  std::vector<std::unique_ptr<Output>> outputs_;
+  std::vector<std::unique_ptr<SeatInput>> seats_;
+  std::vector<std::string> hidden_;  // interfaces the tests hide
+  bool inputEnded_ = false, broken_ = false, outputsChanged_ = false;
+};
+
+}  // namespace purunimo

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Runs one wayland case of purunimo-wayland on a private headless sway (ctest calls it
+once per case), or lists the cases. By hand, from the native build tree:
+  python3 SOURCE/tests/wayland/run.py --case saver.two_outputs_show_the_picture_until.a_key
+      --saver src/wayland/purunimo-wayland --pointer tests/wayland/wayland_virtual_pointer
+      --work /tmp/wayland
+The case's folder under --work keeps sway's and the programs' logs and the screenshots."""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+# The case table and the harness helpers of the e2e tests, the program wrapper of the x11
+# tests, serve these tests too.
+sys.path.insert(1, os.path.join(HERE, "..", "x11"))
+sys.path.insert(2, os.path.join(HERE, "..", "e2e"))
+
+import cases_idle  # noqa: E402,F401  (each module registers its cases)
+import cases_outputs  # noqa: E402,F401
+import cases_saver  # noqa: E402,F401
+import cases_shells  # noqa: E402,F401
+from compositor import Sway  # noqa: E402
+from registry import CASES, run_case  # noqa: E402
+
+CASE_DEADLINE = 100  # below ctest's timeout, so that a hanging case still cleans up
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--case")
+    parser.add_argument("--saver")
+    parser.add_argument("--pointer")
+    parser.add_argument("--work")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        return 0
+    if args.case not in CASES:
+        parser.error(f"unknown case {args.case!r}")
+    for name in ("saver", "pointer", "work"):
+        path = getattr(args, name)
+        if not path or (name != "work" and not os.path.isfile(path)):
+            print(f"missing --{name} {path or ''}", file=sys.stderr)
+            return 1
+    args.saver = os.path.abspath(args.saver)
+    return run_case(args.case, lambda: Sway(args, args.case), CASE_DEADLINE)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
