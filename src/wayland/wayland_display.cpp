@@ -33,11 +33,13 @@ std::vector<std::string> HiddenInterfaces() {
 
 void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                 const char*, int32_t) {}
-void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height,
+            int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
   auto* state = static_cast<OutputState*>(data);
   state->modeWidth = width;
   state->modeHeight = height;
+  state->refreshMillihertz = refresh;
 }
 void OnDone(void* data, wl_output*) { static_cast<OutputState*>(data)->done = true; }
 void OnScale(void* data, wl_output*, int32_t factor) {

@@ -24,6 +24,7 @@ struct WaylandGlobals {
 struct OutputState {
   int32_t scale = 1;
   int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+  int refreshMillihertz = 0;          // its refresh rate (0: not said)
   std::string name;                   // HEADLESS-1, DP-2 (version 4)
   bool done = false;
 };
