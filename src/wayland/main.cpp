@@ -11,6 +11,7 @@
 #include "wayland/end_signals.h"
 #include "wayland/wayland_display.h"
 #include "wayland/wayland_host.h"
+#include "wayland/wayland_rasteriser.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         "output instead\n",
         stderr);
   }
+  PlanRasteriserThreads(*display, options);
   EglContext egl(display->Display());
   if (!egl.Alive()) {
     std::fprintf(stderr, "purunimo-wayland: %s\n", egl.Error().c_str());

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/gl_frame.h"
+#include "render/gl_array_frame.h"
 #include "render/gl_state.h"
 #include "render/gl_text_panel.h"
 #include "session/frame_pacer.h"
@@ -28,13 +28,14 @@ constexpr std::chrono::microseconds kLongestWait{50000};
 
 class WaylandHost;
 
-// OpenGL on the surface of the viewport being drawn.
-struct WaylandGl : OpenGlCalls {
+// The Linux drawing layer (one vertex array per viewport) on the surface of the viewport
+// being drawn.
+struct WaylandGl : ArrayGlCalls {
   WaylandHost& host;
   explicit WaylandGl(WaylandHost& h) : host(h) {}
   void Clear();
   void Viewport(int x, int y, int width, int height);
-  void Vertex(float x, float y, float z);
+  void DrawPrepared(const FrameAhead& ahead);
 };
 
 class WaylandHost {
@@ -111,18 +112,18 @@ class WaylandHost {
 
   // The drawing layer's calls that depend on the surfaces.
   void Clear() {
-    if (strip_.size() == 1) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (strip_.size() == 1) glClear(clearMask_);
   }
   void ToViewport(int x, int width, int height) {
     for (size_t i = 0; i < strip_.size(); ++i) {
       if (viewports_[i].x != x) continue;
       strip_[i]->MakeCurrent();
       glViewport(0, 0, width, height);
-      if (strip_.size() > 1) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (strip_.size() > 1) glClear(clearMask_);
       return;
     }
   }
-  void CountVertex() { ++vertices_; }
+  void CountVertices(long long count) { vertices_ += count; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -170,6 +171,8 @@ class WaylandHost {
     if (!strip_[0]->MakeCurrent()) return;
     if (!fixedStateSet_) {
       SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
+      // Every surface has the one configuration's buffers.
+      clearMask_ = DrawableBuffers();
       fixedStateSet_ = true;
     }
     session_.SurfacesChanged(viewports_, gl_);
@@ -207,6 +210,7 @@ class WaylandHost {
   std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
   std::vector<Viewport> viewports_;
   bool fixedStateSet_ = false;
+  GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   Clock::time_point start_;
   long long frames_ = 0, vertices_ = 0, lastTriangles_ = 0;
   GlTextPanel panel_;
@@ -218,9 +222,9 @@ class WaylandHost {
 
 void WaylandGl::Clear() { host.Clear(); }
 void WaylandGl::Viewport(int x, int, int width, int height) { host.ToViewport(x, width, height); }
-void WaylandGl::Vertex(float x, float y, float z) {
-  host.CountVertex();
-  OpenGlCalls::Vertex(x, y, z);
+void WaylandGl::DrawPrepared(const FrameAhead& ahead) {
+  ArrayGlCalls::DrawPrepared(ahead);
+  host.CountVertices(Arrays().VertexCount());
 }
 
 }  // namespace
