@@ -9,9 +9,9 @@
 #include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
 #include "wayland/end_signals.h"
-#include "wayland/rasteriser_plan.h"
 #include "wayland/wayland_display.h"
 #include "wayland/wayland_host.h"
+#include "wayland/wayland_rasteriser.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         "output instead\n",
         stderr);
   }
-  PlanRasteriserThreads(*display, options);  // before EGL sets up the driver
+  PlanRasteriserThreads(*display, options);
   EglContext egl(display->Display());
   if (!egl.Alive()) {
     std::fprintf(stderr, "purunimo-wayland: %s\n", egl.Error().c_str());

@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "render/gl_array_frame.h"
-#include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "render/gl_text_panel.h"
 #include "session/frame_pacer.h"
 #include "wayland/end_signals.h"
-#include "wayland/rasteriser_plan.h"
 #include "wayland/wayland_session.h"
 
 namespace purunimo {
@@ -114,14 +112,14 @@ class WaylandHost {
 
   // The drawing layer's calls that depend on the surfaces.
   void Clear() {
-    if (strip_.size() == 1) gl_.ArrayGlCalls::Clear();
+    if (strip_.size() == 1) glClear(clearMask_);
   }
   void ToViewport(int x, int width, int height) {
     for (size_t i = 0; i < strip_.size(); ++i) {
       if (viewports_[i].x != x) continue;
       strip_[i]->MakeCurrent();
       glViewport(0, 0, width, height);
-      if (strip_.size() > 1) gl_.ArrayGlCalls::Clear();
+      if (strip_.size() > 1) glClear(clearMask_);
       return;
     }
   }
@@ -173,8 +171,8 @@ class WaylandHost {
     if (!strip_[0]->MakeCurrent()) return;
     if (!fixedStateSet_) {
       SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
-      gl_.ReadDrawableBuffers();
-      SettleRasteriserThreads();
+      // Every surface has the one configuration's buffers.
+      clearMask_ = DrawableBuffers();
       fixedStateSet_ = true;
     }
     session_.SurfacesChanged(viewports_, gl_);
@@ -212,6 +210,7 @@ class WaylandHost {
   std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
   std::vector<Viewport> viewports_;
   bool fixedStateSet_ = false;
+  GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   Clock::time_point start_;
   long long frames_ = 0, vertices_ = 0, lastTriangles_ = 0;
   GlTextPanel panel_;
