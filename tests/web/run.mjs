@@ -162,9 +162,7 @@ async function settingsFile({ url, browser }) {
 }
 
 // The dialog's file as editors save it (UTF-8 with and without a mark, UTF-16 with one):
-// read as its Shift-JIS original, and saved back as that original, saying so. Until the
-// module reads these encodings the case reports itself skipped (exit 77), never passed.
-class Skip extends Error {}
+// read as its Shift-JIS original, and saved back as that original, saying so.
 async function otherEncodings({ url, browser }) {
   const text = new TextDecoder('shift_jis').decode(golden());
   const swap = (buffer) => { const b = Buffer.from(buffer); b.swap16(); return b; };
@@ -177,9 +175,6 @@ async function otherEncodings({ url, browser }) {
   const tab = await h.openPage(browser, `${url}?still=1`);
   for (const [name, shown, bytes] of cases) {
     const line = await open(tab, plant(fileName, bytes));
-    if (name === 'utf-8' && line.includes('is not a settings file')) {
-      throw new Skip('the module does not read UTF-8 or UTF-16 settings files yet');
-    }
     check(line === `Settings read from "${fileName}" (${shown}).`, `${name}: ${line}`);
     check(JSON.stringify(await panelValues(tab)) === JSON.stringify({ tone: 2, grid: 12, wireframe: 0, speed: 100, size1: 35, size2: 20, size3: 15 }),
           `${name}: panel ${JSON.stringify(await panelValues(tab))}`);
@@ -740,9 +735,8 @@ try {
   await cases[args.case]({ url: server.url, browser });
   console.log(`${args.case}: passed`);
 } catch (error) {
-  const skipped = error instanceof Skip;
-  console.error(`${args.case}: ${skipped ? `skipped: ${error.message}` : error.stack || error}`);
-  status = skipped ? 77 : 1;
+  console.error(`${args.case}: ${error.stack || error}`);
+  status = 1;
 } finally {
   await browser.close();
   await server.close();
