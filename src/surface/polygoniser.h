@@ -143,8 +143,13 @@ inline void SendTriangle(const Crossing& p0, const Crossing& p1, const P& p2, S&
 template <int Tone, class S>
 void Surface::EmitCells(S& sink, int32_t n) {
   const uint64_t cellBits = (uint64_t{1} << n) - 1;
+  bool failedBefore = false;
   for (int32_t i = 0; i < n; ++i) {
-    const bool anyFailed = crossings_.Build(GridPoints, OutsideRows, i, n);
+    const bool failedHere = crossings_.Build(GridPoints, OutsideRows, i, n);
+    // The slab before crossed the edges along j of this slab's low plane, so a failure
+    // there can be walked by this slab's cells too.
+    const bool anyFailed = failedHere || failedBefore;
+    failedBefore = failedHere;
     const VertexSlots(&lists)[256] = vertexSlots_[i & 1];
     for (int32_t j = 0; j < n; ++j) {
       const uint64_t rows[2][2] = {{OutsideRows[i][j], OutsideRows[i][j + 1]},

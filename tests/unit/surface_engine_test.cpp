@@ -144,5 +144,19 @@ TEST(SurfaceEngineTest, RandomFramesEqualThePlainFrame) {
   }
 }
 
+// A failed crossing is found by the slab that crosses it, but the next slab's cells walk
+// the edges along j of their low plane too: they must send nothing either. Lump 1 of
+// radius 0 sits on a lattice point (0 / 0 there) and lump 3's radius is tiny.
+TEST(SurfaceEngineTest, ACrossingFailedInTheSlabBeforeFailsTheCellsThatWalkIt) {
+  auto s = support::LoadedSurface(16, 0.0f, 0.625f, 0x1.fffdfep-126f / 100.0f, -32768);
+  for (const int32_t t : {2147451519, 2147419391}) {
+    SCOPED_TRACE(t);
+    s->ComputeFrame(t);
+    BitRecorder engine;
+    s->PolygonisingPass(engine);
+    ASSERT_EQ(engine.words, Plain(*s).stream);
+  }
+}
+
 }  // namespace
 }  // namespace purunimo
