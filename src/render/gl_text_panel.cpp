@@ -99,8 +99,7 @@ void GlTextPanel::SetLines(std::span<const std::string> lines) {
   glPopAttrib();
 }
 
-void GlTextPanel::Draw(int width, int height, int size) const {
-  if (!texture_) return;
+void DrawPanelTexture(GLuint texture, int width, int height, const PanelQuad& quad) {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
                GL_COLOR_BUFFER_BIT);
   glDisable(GL_DEPTH_TEST);
@@ -108,7 +107,7 @@ void GlTextPanel::Draw(int width, int height, int size) const {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -117,24 +116,29 @@ void GlTextPanel::Draw(int width, int height, int size) const {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
-  const float u = float(textWidth_) / kTextureWidth;
-  const float bottom = 1.0f - float(textHeight_) / kTextureHeight;
-  const float x0 = 4.0f * size, y0 = 4.0f * size;
-  const float x1 = x0 + float(textWidth_ * size), y1 = y0 + float(textHeight_ * size);
   glBegin(GL_QUADS);
-  glTexCoord2f(0, bottom);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u, bottom);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u, 1.0f);
-  glVertex2f(x1, y1);
+  glTexCoord2f(0, quad.bottom);
+  glVertex2f(quad.x0, quad.y0);
+  glTexCoord2f(quad.u, quad.bottom);
+  glVertex2f(quad.x1, quad.y0);
+  glTexCoord2f(quad.u, 1.0f);
+  glVertex2f(quad.x1, quad.y1);
   glTexCoord2f(0, 1.0f);
-  glVertex2f(x0, y1);
+  glVertex2f(quad.x0, quad.y1);
   glEnd();
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glPopAttrib();
+}
+
+void GlTextPanel::Draw(int width, int height, int size) const {
+  if (!texture_) return;
+  const float u = float(textWidth_) / kTextureWidth;
+  const float bottom = 1.0f - float(textHeight_) / kTextureHeight;
+  const float x0 = 4.0f * size, y0 = 4.0f * size;
+  const float x1 = x0 + float(textWidth_ * size), y1 = y0 + float(textHeight_ * size);
+  DrawPanelTexture(texture_, width, height, {x0, y0, x1, y1, u, bottom});
 }
 
 }  // namespace purunimo

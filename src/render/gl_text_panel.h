@@ -10,6 +10,18 @@
 
 namespace purunimo {
 
+// Where a panel's texture goes: the rectangle in the drawable's pixels (origin bottom
+// left), and the part of the texture it shows, from its left edge to u and from bottom to
+// its top edge.
+struct PanelQuad {
+  float x0, y0, x1, y1;
+  float u, bottom;
+};
+
+// The texture over that rectangle, blended, with the depth test, polygon mode and matrices
+// set for it and put back after: the --fps figures of every front end go through here.
+void DrawPanelTexture(GLuint texture, int width, int height, const PanelQuad& quad);
+
 class GlTextPanel {
  public:
   GlTextPanel() = default;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/gl_text_panel.h"
 #include "x11/end_signals.h"
 
 namespace purunimo {
@@ -89,39 +90,10 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
   }
   if (!texture_) return;
 
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_POLYGON_BIT |
-               GL_COLOR_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
   const float u = float(textWidth_) / float(textureSize_[0]);
-  const float top = 1.0f, bottom = 1.0f - float(textHeight_) / float(textureSize_[1]);
+  const float bottom = 1.0f - float(textHeight_) / float(textureSize_[1]);
   const float x0 = 8, y0 = 8, x1 = x0 + float(textWidth_), y1 = y0 + float(textHeight_);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, bottom);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u, bottom);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u, top);
-  glVertex2f(x1, y1);
-  glTexCoord2f(0, top);
-  glVertex2f(x0, y1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopAttrib();
+  DrawPanelTexture(texture_, width, height, {x0, y0, x1, y1, u, bottom});
 }
 
 std::string FpsOverlay::Summary() const {
