@@ -154,8 +154,11 @@ class WaylandHost {
         changed = true;
       }
     }
-    std::vector<OutputSurface*> strip;
-    std::vector<Viewport> viewports;
+    // Laid out anew in every frame into kept storage: a steady frame allocates nothing.
+    std::vector<OutputSurface*>& strip = nextStrip_;
+    std::vector<Viewport>& viewports = nextViewports_;
+    strip.clear();
+    viewports.clear();
     int x = 0;
     for (auto& output : display_.Outputs()) {
       OutputSurface* surface = output->surface.get();
@@ -165,8 +168,8 @@ class WaylandHost {
       x += surface->Width();
     }
     if (!changed && strip == strip_ && viewports == viewports_) return;
-    strip_ = std::move(strip);
-    viewports_ = std::move(viewports);
+    strip_.swap(strip);
+    viewports_.swap(viewports);
     if (strip_.empty()) return;
     if (!strip_[0]->MakeCurrent()) return;
     if (!fixedStateSet_) {
@@ -209,6 +212,8 @@ class WaylandHost {
   WaylandGl gl_;
   std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
   std::vector<Viewport> viewports_;
+  std::vector<OutputSurface*> nextStrip_;  // KeepSurfaces' storage for the next layout
+  std::vector<Viewport> nextViewports_;
   bool fixedStateSet_ = false;
   GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   Clock::time_point start_;
