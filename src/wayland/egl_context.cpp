@@ -6,7 +6,30 @@
 #include <EGL/eglext.h>
 #include <wayland-egl.h>
 
+#include <vector>
+
 namespace purunimo {
+
+namespace {
+
+// EGL lists the deepest colour first, so Mesa's first match has 10 bits a channel: the
+// rasteriser would pack every fragment into a format the compositor then converts back,
+// and the colours would not be the Windows saver's. The first plain 8-bit opaque,
+// single-sampled one is taken, as EGL orders the rest (the smallest depth buffer first).
+EGLConfig PickConfig(EGLDisplay display, const std::vector<EGLConfig>& configs, EGLint count) {
+  for (EGLint i = 0; i < count; ++i) {
+    EGLint red = 0, green = 0, blue = 0, alpha = 0, samples = 0;
+    eglGetConfigAttrib(display, configs[i], EGL_RED_SIZE, &red);
+    eglGetConfigAttrib(display, configs[i], EGL_GREEN_SIZE, &green);
+    eglGetConfigAttrib(display, configs[i], EGL_BLUE_SIZE, &blue);
+    eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha);
+    eglGetConfigAttrib(display, configs[i], EGL_SAMPLES, &samples);
+    if (red == 8 && green == 8 && blue == 8 && alpha == 0 && samples == 0) return configs[i];
+  }
+  return configs[0];
+}
+
+}  // namespace
 
 EglContext::EglContext(wl_display* display) {
   display_ = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr);
@@ -36,10 +59,13 @@ EglContext::EglContext(wl_display* display) {
                                16,
                                EGL_NONE};
   EGLint count = 0;
-  if (!eglChooseConfig(display_, attributes, &config_, 1, &count) || count < 1) {
+  if (!eglChooseConfig(display_, attributes, nullptr, 0, &count) || count < 1) {
     error_ = "no EGL configuration with 24 colour and 16 depth bits";
     return;
   }
+  std::vector<EGLConfig> configs(static_cast<size_t>(count));
+  eglChooseConfig(display_, attributes, configs.data(), count, &count);
+  config_ = PickConfig(display_, configs, count);
   context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
   if (context_ == EGL_NO_CONTEXT) error_ = "no OpenGL context";
 }

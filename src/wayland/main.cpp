@@ -5,6 +5,10 @@
 #include <string>
 #include <variant>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "options/hack_options.h"
 #include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
@@ -13,8 +17,24 @@
 #include "wayland/wayland_host.h"
 #include "wayland/wayland_rasteriser.h"
 
+namespace {
+
+// Mesa's vertex stage takes a buffer the size of the frame's shaded vertices and frees it
+// at every draw. In this program it ends at the top of the heap, so glibc handed it back
+// to the kernel after each frame and faulted it in again at the next: thousands of page
+// faults a second, a sixth of the frame's processor time. A saver's working set is
+// steady, so the heap keeps its free top instead.
+void KeepTheHeapsFreeTop() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace purunimo;
+  KeepTheHeapsFreeTop();
   // First: the idle manager's resume may end it at any moment, while it reads settings too.
   CatchEndSignals();
   const ParsedOptions parsed = ParseWaylandOptions(argc, argv, UserSettingsFileFromEnvironment());

@@ -3,7 +3,9 @@
 # corners and the lit lumps at its real pixels and in its own proportions; pointer motion
 # neither ends it nor shows a cursor; a key, a pointer button or a termination signal ends
 # it with status 0. A pointer the seat gains later is bound; wireframe lines are one real
-# pixel wide on the scale-2 output; --fps shows its figures in the first output's corner.
+# pixel wide on the scale-2 output, in buffers of 8 bits a channel; --fps shows its figures
+# in the first output's corner.
+import re
 import signal
 import time
 
@@ -145,6 +147,24 @@ def real_pixels(session):
         check(single > 50, f"{name}: {single} lines one pixel wide across the middle rows")
     session.key()
     check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
+
+
+# wl_shm's code for 8-bit red, green and blue in 32 bits, the top byte unused.
+XRGB8888 = 1
+CREATE_BUFFER = re.compile(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+), \d+, (\d+)\)")
+
+
+@case("saver.every_output_gets_opaque_buffers_of_8_bits_a_channel")
+def eight_bit_buffers(session):
+    # The driver's shared-memory buffers carry the format the frame was drawn in: one of
+    # 10 bits a channel would be rasterised and then converted back by the compositor.
+    saver = session.saver("--tone", "1", env=dict(session.env, WAYLAND_DEBUG="client"))
+    pictures_on_every_output(session, 1)
+    session.key()
+    status = saver.wait_end(END_BOUND, "the saver after a key")
+    buffers = {(int(w), int(h), int(f)) for w, h, f in CREATE_BUFFER.findall(saver.output())}
+    wanted = {(width, height, XRGB8888) for _, width, height, *_rest in OUTPUTS}
+    check(status == 0 and buffers == wanted, f"status {status}, buffers {sorted(buffers)}")
 
 
 @case("saver.fps_shows_its_figures_in_the_first_outputs_corner")
