@@ -96,6 +96,13 @@ bool OutputSurface::Update(const OutputState& state) {
   return true;
 }
 
+void OutputSurface::AskForTheKeyboard() {
+  if (layer_) {
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  }
+}
+
 bool OutputSurface::Waiting(Clock::time_point now) const {
   return frame_ && now - frameAsked_ < kUnshownAfter;
 }

@@ -49,6 +49,9 @@ class OutputSurface {
   bool Waiting(Clock::time_point now) const;
 
   bool MakeCurrent() { return egl_.MakeCurrent(eglSurface_); }
+  // The keyboard asked for again, taken with the next commit: a compositor whose focused
+  // layer surface went with its output need not give the focus to another one.
+  void AskForTheKeyboard();
   // Asks for the next frame callback, then swaps (the swap commits both).
   void Swap();
 

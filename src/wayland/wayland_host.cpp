@@ -168,6 +168,10 @@ class WaylandHost {
       x += surface->Width();
     }
     if (!changed && strip == strip_ && viewports == viewports_) return;
+    // sway moves the keyboard off a layer surface that goes, and on to no other one.
+    if (strip.size() < strip_.size()) {
+      for (OutputSurface* surface : strip) surface->AskForTheKeyboard();
+    }
     strip_.swap(strip);
     viewports_.swap(viewports);
     if (strip_.empty()) return;
