@@ -103,6 +103,13 @@ def beside_the_hack(args, measure, processor_seconds):
             print(f"| {name} | {min(rates):.1f}–{max(rates):.1f} | "
                   f"{min(cores):.2f}–{max(cores):.2f} | {spread} | "
                   f"{min(servers):.2f}–{max(servers):.2f} |")
+        # The machine's load moves between rounds more than within one: each round's pair
+        # (drawn a few seconds apart) says more than the columns' spreads.
+        for paced, (hack, saver) in (("default", programs[:2]), ("--delay 0", programs[2:])):
+            ratios = [w[1] / w[0] / (h[1] / h[0])
+                      for h, w in zip(results[hack[0]], results[saver[0]]) if h[0] > 0 < w[0]]
+            print(f"{paced}: the Wayland frame's processor time against the hack's, round by "
+                  f"round: {', '.join(f'{r:.2f}' for r in ratios)}")
     finally:
         for server in (sway, xvfb):
             if server:
