@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The pixel format asks what the Windows saver's does: 24 colour bits, no alpha (the
-// surfaces are opaque), a 16-bit depth buffer, double buffered.
+// The configuration asks what the Windows saver's pixel format does: 24 colour bits, no
+// alpha (the surfaces are opaque), a 16-bit depth buffer, double buffered. The context is
+// current from the start on no surface (EGL_KHR_surfaceless_context), so that the driver
+// can be asked what it is before any surface exists.
 #include "wayland/egl_context.h"
 
 #include <EGL/eglext.h>
-#include <wayland-egl.h>
+#include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-namespace purunimo {
+#include "session/rasteriser_threads.h"
 
+namespace purunimo {
 namespace {
 
 // EGL lists the deepest colour first, so Mesa's first match has 10 bits a channel: the
@@ -27,6 +32,16 @@ EGLConfig PickConfig(EGLDisplay display, const std::vector<EGLConfig>& configs, 
     if (red == 8 && green == 8 && blue == 8 && alpha == 0 && samples == 0) return configs[i];
   }
   return configs[0];
+}
+
+// PURUNIMO_WAYLAND_PRESENT=window or =shm chooses the way the pictures go to the compositor
+// whatever the driver; the tests take the window surfaces' way on the software rasteriser.
+bool UseWindowSurfaces() {
+  const char* chosen = std::getenv("PURUNIMO_WAYLAND_PRESENT");
+  if (chosen && std::strcmp(chosen, "window") == 0) return true;
+  if (chosen && std::strcmp(chosen, "shm") == 0) return false;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return DriverOfRenderer(renderer ? renderer : "") == GlDriver::Hardware;
 }
 
 }  // namespace
@@ -67,7 +82,15 @@ EglContext::EglContext(wl_display* display) {
   eglChooseConfig(display_, attributes, configs.data(), count, &count);
   config_ = PickConfig(display_, configs, count);
   context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, nullptr);
-  if (context_ == EGL_NO_CONTEXT) error_ = "no OpenGL context";
+  if (context_ == EGL_NO_CONTEXT) {
+    error_ = "no OpenGL context";
+    return;
+  }
+  if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+    error_ = "EGL cannot make the context current without a window surface";
+    return;
+  }
+  windowSurfaces_ = UseWindowSurfaces();
 }
 
 EglContext::~EglContext() {

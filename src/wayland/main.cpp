@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     std::fputs("purunimo-wayland: the compositor offers no wl_compositor\n", stderr);
     return 1;
   }
+  if (!globals.shm) {
+    std::fputs("purunimo-wayland: the compositor offers no wl_shm\n", stderr);
+    return 1;
+  }
   if (!globals.layerShell && !globals.wmBase) {
     std::fputs("purunimo-wayland: the compositor offers neither a layer shell nor xdg-shell\n",
                stderr);

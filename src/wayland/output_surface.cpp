@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Layer surface or xdg toplevel: both wait for their first configure before a buffer may
 // be attached, and both are acknowledged before the commit that shows the new size.
+//
+// On a software rasteriser the picture is drawn into a framebuffer and read back into
+// shared memory as GL has it,
+// bottom row first; the surface's buffer transform has the compositor turn it upright, so
+// the pixels are the ones drawn and the copy is one read. Only the pixels this frame or the
+// buffer's last one reached are read: elsewhere both are the cleared tone.
+#define GL_GLEXT_PROTOTYPES 1
 #include "wayland/output_surface.h"
 
+#include <GL/glext.h>
 #include <wayland-egl.h>
+
+#include <algorithm>
+#include <climits>
 
 #include "layer-shell-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -22,8 +33,15 @@ constexpr char kNamespace[] = "purunimo";
 
 OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output,
                              const OutputState& state, EglContext& egl)
-    : globals_(globals), egl_(egl), scale_(state.scale > 0 ? state.scale : 1) {
+    : globals_(globals),
+      egl_(egl),
+      buffers_(globals.shm, globals.shmXbgr8888 ? WL_SHM_FORMAT_XBGR8888 : WL_SHM_FORMAT_XRGB8888),
+      scale_(state.scale > 0 ? state.scale : 1) {
   surface_ = wl_compositor_create_surface(globals.compositor);
+  // Version 2 brings the transform; before it the rows are turned over while read.
+  if (!egl.WindowSurfaces() && globals.compositorVersion >= 2) {
+    wl_surface_set_buffer_transform(surface_, WL_OUTPUT_TRANSFORM_FLIPPED_180);
+  }
   if (globals.layerShell) {
     static const zwlr_layer_surface_v1_listener listener = {OnLayerConfigure, OnLayerClosed};
     layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_, output,
@@ -56,6 +74,9 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output,
 OutputSurface::~OutputSurface() {
   if (eglSurface_ != EGL_NO_SURFACE) egl_.DestroySurface(eglSurface_);
   if (window_) wl_egl_window_destroy(window_);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (frame_) wl_callback_destroy(frame_);
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
   if (toplevel_) xdg_toplevel_destroy(toplevel_);
@@ -73,6 +94,12 @@ bool OutputSurface::Update(const OutputState& state) {
     height = state.modeHeight / scale;
   }
   if (width <= 0 || height <= 0) return false;
+  // Beyond any framebuffer GL makes (and the products below stay ints).
+  constexpr int kLargest = 1 << 15;
+  if (width > kLargest || height > kLargest || scale > kLargest / std::max(width, height)) {
+    failed_ = true;
+    return false;
+  }
   if (Ready() && width == width_ && height == height_ && scale == scale_) return true;
   width_ = width;
   height_ = height;
@@ -86,13 +113,43 @@ bool OutputSurface::Update(const OutputState& state) {
     bufferWidth_ = width;
     bufferHeight_ = height;
   }
-  if (!window_) {
-    window_ = wl_egl_window_create(surface_, bufferWidth_, bufferHeight_);
-    if (window_) eglSurface_ = egl_.MakeSurface(window_);
-    if (eglSurface_ == EGL_NO_SURFACE) failed_ = true;
-    return !failed_;
+  if (egl_.WindowSurfaces()) {
+    if (!window_) {
+      window_ = wl_egl_window_create(surface_, bufferWidth_, bufferHeight_);
+      if (window_) eglSurface_ = egl_.MakeSurface(window_);
+      if (eglSurface_ == EGL_NO_SURFACE) failed_ = true;
+      return !failed_;
+    }
+    wl_egl_window_resize(window_, bufferWidth_, bufferHeight_, 0, 0);
+    return true;
   }
-  wl_egl_window_resize(window_, bufferWidth_, bufferHeight_, 0, 0);
+  buffers_.Resize(bufferWidth_, bufferHeight_);
+  if (!MakeFramebuffer()) failed_ = true;
+  return !failed_;
+}
+
+// Colour and depth as the Windows saver's pixel format has them: 8 bits a channel (the
+// alpha is never shown), 16 depth bits, no stencil.
+bool OutputSurface::MakeFramebuffer() {
+  if (!framebuffer_) {
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &colour_);
+    glGenRenderbuffers(1, &depth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bufferWidth_, bufferHeight_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, bufferWidth_, bufferHeight_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool OutputSurface::MakeCurrent() {
+  if (eglSurface_ != EGL_NO_SURFACE) return egl_.MakeCurrent(eglSurface_);
+  if (!framebuffer_) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   return true;
 }
 
@@ -107,14 +164,60 @@ bool OutputSurface::Waiting(Clock::time_point now) const {
   return frame_ && now - frameAsked_ < kUnshownAfter;
 }
 
+void OutputSurface::AskForTheFrameCallback() {
+  if (frame_) return;
+  static const wl_callback_listener listener = {OnFrameDone};
+  frame_ = wl_surface_frame(surface_);
+  wl_callback_add_listener(frame_, &listener, this);
+  frameAsked_ = Clock::now();
+}
+
 void OutputSurface::Swap() {
-  if (!frame_) {
-    static const wl_callback_listener listener = {OnFrameDone};
-    frame_ = wl_surface_frame(surface_);
-    wl_callback_add_listener(frame_, &listener, this);
-    frameAsked_ = Clock::now();
+  if (eglSurface_ != EGL_NO_SURFACE) {
+    reached_ = {};
+    AskForTheFrameCallback();  // the swap commits it
+    egl_.Swap(eglSurface_);
+    return;
   }
-  egl_.Swap(eglSurface_);
+  ShowInSharedMemory();
+}
+
+void OutputSurface::ShowInSharedMemory() {
+  const PixelBox reached = reached_;
+  reached_ = {};
+  if (!MakeCurrent()) return;
+  const auto target = buffers_.Take(reached);
+  if (!target) return;
+  const PixelBox& write = target->write;
+  const int width = write.x1 - write.x0;
+  if (!write.Empty()) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, bufferWidth_);
+    uint8_t* const first = target->pixels + size_t(write.x0) * 4;
+    // The framebuffer's own byte order is read as it is; the other one is swizzled.
+    const GLenum order = globals_.shmXbgr8888 ? GL_RGBA : GL_BGRA;
+    if (globals_.compositorVersion >= 2) {
+      glReadPixels(write.x0, write.y0, width, write.y1 - write.y0, order, GL_UNSIGNED_BYTE,
+                   first + size_t(write.y0) * size_t(target->stride));
+    } else {
+      for (int y = write.y0; y < write.y1; ++y) {
+        glReadPixels(write.x0, y, width, 1, order, GL_UNSIGNED_BYTE,
+                     first + size_t(bufferHeight_ - 1 - y) * size_t(target->stride));
+      }
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  }
+  AskForTheFrameCallback();
+  wl_surface_attach(surface_, target->buffer, 0, 0);
+  if (globals_.compositorVersion >= 4) {
+    // In the buffer's own rows, which are GL's.
+    if (!write.Empty()) {
+      wl_surface_damage_buffer(surface_, write.x0, write.y0, width, write.y1 - write.y0);
+    }
+  } else {
+    wl_surface_damage(surface_, 0, 0, INT32_MAX, INT32_MAX);
+  }
+  wl_surface_commit(surface_);
 }
 
 void OutputSurface::OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,

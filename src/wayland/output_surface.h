@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The saver's surface on one output: a layer-shell overlay over the whole output (or,
-// without a layer shell, a fullscreen xdg-shell window on it), its EGL window at the
-// output's buffer scale, and the frame callback that paces it.
+// without a layer shell, a fullscreen xdg-shell window on it), what its picture is drawn
+// into at the output's real pixels (an EGL window, or a framebuffer and the shared-memory
+// buffers that take its pixels to the compositor) and the frame callback that paces it.
 #pragma once
 
 #include <EGL/egl.h>
+#include <GL/gl.h>
 #include <wayland-client.h>
 
 #include <chrono>
 #include <cstdint>
 
+#include "session/reached_pixels.h"
 #include "wayland/egl_context.h"
+#include "wayland/shm_buffers.h"
 #include "wayland/wayland_globals.h"
 
 struct wl_egl_window;
@@ -24,16 +28,17 @@ class OutputSurface {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // The context outlives the surface.
   OutputSurface(const WaylandGlobals& globals, wl_output* output, const OutputState& state,
                 EglContext& egl);
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;
 
-  // Configured by the compositor and given its EGL surface: it can be drawn into.
-  bool Ready() const { return eglSurface_ != EGL_NO_SURFACE; }
-  // The compositor took it away, or its EGL surface could not be made.
-  bool Failed() const { return closed_ || failed_; }
+  // Configured by the compositor and given what it is drawn into.
+  bool Ready() const { return eglSurface_ != EGL_NO_SURFACE || framebuffer_ != 0; }
+  // The compositor took it away, or what it is drawn into could not be had.
+  bool Failed() const { return closed_ || failed_ || buffers_.Failed(); }
   // The user closed its window (xdg-shell only): the saver is to end.
   bool CloseRequested() const { return closeRequested_; }
 
@@ -48,11 +53,16 @@ class OutputSurface {
   // for a while belongs to a surface the compositor does not show; it holds nobody up.
   bool Waiting(Clock::time_point now) const;
 
-  bool MakeCurrent() { return egl_.MakeCurrent(eglSurface_); }
+  // It is drawn into.
+  bool MakeCurrent();
+  // What this frame drew reaches these pixels (GL's way up); or every pixel.
+  void Reached(const PixelBox& box) { reached_ = Union(reached_, box); }
+  void ReachedEverywhere() { reached_ = {0, 0, bufferWidth_, bufferHeight_}; }
   // The keyboard asked for again, taken with the next commit: a compositor whose focused
   // layer surface went with its output need not give the focus to another one.
   void AskForTheKeyboard();
-  // Asks for the next frame callback, then swaps (the swap commits both).
+  // Asks for the next frame callback and shows the frame: the EGL swap, or the frame's
+  // changed pixels into a free buffer, then that buffer (none free: not shown here).
   void Swap();
 
   wl_surface* Surface() const { return surface_; }
@@ -67,6 +77,10 @@ class OutputSurface {
   static void OnToplevelClose(void* data, xdg_toplevel*);
   static void OnFrameDone(void* data, wl_callback* callback, uint32_t);
 
+  bool MakeFramebuffer();
+  void AskForTheFrameCallback();
+  void ShowInSharedMemory();
+
   const WaylandGlobals& globals_;
   EglContext& egl_;
   wl_surface* surface_ = nullptr;
@@ -75,6 +89,9 @@ class OutputSurface {
   xdg_toplevel* toplevel_ = nullptr;
   wl_egl_window* window_ = nullptr;
   EGLSurface eglSurface_ = EGL_NO_SURFACE;
+  GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  ShmBuffers buffers_;
+  PixelBox reached_;
   wl_callback* frame_ = nullptr;
   Clock::time_point frameAsked_{};
 

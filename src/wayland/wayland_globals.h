@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Wayland objects every part of the program reaches for: the compositor, the shells
-// (the layer shell, else xdg-shell's fullscreen windows) and one output's announced state.
+// (the layer shell, else xdg-shell's fullscreen windows), shared memory and one output's
+// announced state.
 #pragma once
 
 #include <wayland-client.h>
@@ -18,6 +19,9 @@ struct WaylandGlobals {
   uint32_t compositorVersion = 0;
   zwlr_layer_shell_v1* layerShell = nullptr;
   xdg_wm_base* wmBase = nullptr;
+  wl_shm* shm = nullptr;  // the pictures go to the compositor in its shared memory
+  // Red's byte first, as GL keeps a framebuffer's pixels: the compositor takes them as read.
+  bool shmXbgr8888 = false;
 };
 
 // What wl_output told, complete once `done` came (or, before version 2, at once).

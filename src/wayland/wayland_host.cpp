@@ -16,6 +16,7 @@
 #include "render/gl_state.h"
 #include "render/gl_text_panel.h"
 #include "session/frame_pacer.h"
+#include "session/reached_pixels.h"
 #include "wayland/end_signals.h"
 #include "wayland/wayland_session.h"
 
@@ -108,6 +109,7 @@ class WaylandHost {
     vertices_ = 0;
     if (options_.fps && !strip_.empty()) DrawFigures();
     for (OutputSurface* surface : strip_) surface->Swap();
+    drawn_ = nullptr;
   }
 
   // The drawing layer's calls that depend on the surfaces.
@@ -117,13 +119,24 @@ class WaylandHost {
   void ToViewport(int x, int width, int height) {
     for (size_t i = 0; i < strip_.size(); ++i) {
       if (viewports_[i].x != x) continue;
-      strip_[i]->MakeCurrent();
+      drawn_ = strip_[i];
+      drawn_->MakeCurrent();
       glViewport(0, 0, width, height);
       if (strip_.size() > 1) glClear(clearMask_);
       return;
     }
   }
-  void CountVertices(long long count) { vertices_ += count; }
+  // The frame's vertices went to the surface being drawn, under GL's current matrices.
+  void Drew(const FrameArrays& arrays) {
+    vertices_ += arrays.VertexCount();
+    OutputSurface* surface = strip_.size() == 1 ? strip_[0] : drawn_;
+    if (!surface || egl_.WindowSurfaces()) return;
+    GLfloat modelView[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    surface->Reached(ReachedPixels(arrays.Floats(), arrays.Stride(), arrays.Coloured() ? 3 : 0,
+                                   modelView, projection, surface->Width(), surface->Height()));
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -139,6 +152,7 @@ class WaylandHost {
   // Surfaces for outputs that have said all about themselves, none for those that went;
   // sizes and scales followed. Between frames only: a frame's viewports stay its own.
   void KeepSurfaces() {
+    drawn_ = nullptr;
     bool changed = display_.TakeOutputsChanged();
     for (auto& output : display_.Outputs()) {
       if (!output->state.done) continue;
@@ -206,6 +220,7 @@ class WaylandHost {
     }
     glViewport(0, 0, first->Width(), first->Height());
     panel_.Draw(first->Width(), first->Height(), 2 * first->Scale());
+    first->ReachedEverywhere();
   }
 
   WaylandDisplay& display_;
@@ -215,6 +230,7 @@ class WaylandHost {
   FramePacer pacer_;
   WaylandGl gl_;
   std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
+  OutputSurface* drawn_ = nullptr;     // the one whose viewport is being drawn
   std::vector<Viewport> viewports_;
   std::vector<OutputSurface*> nextStrip_;  // KeepSurfaces' storage for the next layout
   std::vector<Viewport> nextViewports_;
@@ -233,7 +249,7 @@ void WaylandGl::Clear() { host.Clear(); }
 void WaylandGl::Viewport(int x, int, int width, int height) { host.ToViewport(x, width, height); }
 void WaylandGl::DrawPrepared(const FrameAhead& ahead) {
   ArrayGlCalls::DrawPrepared(ahead);
-  host.CountVertices(Arrays().VertexCount());
+  host.Drew(Arrays());
 }
 
 }  // namespace

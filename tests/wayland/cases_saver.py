@@ -149,22 +149,45 @@ def real_pixels(session):
     check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
 
 
-# wl_shm's code for 8-bit red, green and blue in 32 bits, the top byte unused.
-XRGB8888 = 1
+@case("saver.egl_window_surfaces_as_a_hardware_driver_has_them_show_the_same")
+def window_surfaces(session):
+    # A hardware driver's pictures go through EGL window surfaces; the software rasteriser
+    # here takes that way when told to.
+    saver = session.saver("--wireframe", "--tone", "2",
+                          env=dict(session.env, PURUNIMO_WAYLAND_PRESENT="window"))
+    pictures = pictures_on_every_output(session, 2)
+    for name, picture, (_, width, height, *_rest) in zip(NAMES, pictures, OUTPUTS):
+        check((picture.width, picture.height) == (width, height),
+              f"{name}: a screenshot of {picture.width}x{picture.height}")
+        single = one_pixel_lines(picture, TONES[2])
+        check(single > 50, f"{name}: {single} lines one pixel wide across the middle rows")
+    session.key()
+    check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
+
+
+# wl_shm's codes for 8-bit red, green and blue in 32 bits, the top byte unused: blue's byte
+# first (what Mesa hands on) or red's (GL's own order in a framebuffer).
+OPAQUE_8_BITS = {1, 0x34324258}
 CREATE_BUFFER = re.compile(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+), \d+, (\d+)\)")
 
 
-@case("saver.every_output_gets_opaque_buffers_of_8_bits_a_channel")
-def eight_bit_buffers(session):
-    # The driver's shared-memory buffers carry the format the frame was drawn in: one of
-    # 10 bits a channel would be rasterised and then converted back by the compositor.
-    saver = session.saver("--tone", "1", env=dict(session.env, WAYLAND_DEBUG="client"))
+def eight_bit_buffers(session, present):
+    # The pictures go to the compositor in shared-memory buffers at each output's real
+    # pixels; one of 10 bits a channel would be converted back by the compositor.
+    saver = session.saver("--tone", "1", env=dict(session.env, WAYLAND_DEBUG="client", **present))
     pictures_on_every_output(session, 1)
     session.key()
     status = saver.wait_end(END_BOUND, "the saver after a key")
-    buffers = {(int(w), int(h), int(f)) for w, h, f in CREATE_BUFFER.findall(saver.output())}
-    wanted = {(width, height, XRGB8888) for _, width, height, *_rest in OUTPUTS}
-    check(status == 0 and buffers == wanted, f"status {status}, buffers {sorted(buffers)}")
+    buffers = CREATE_BUFFER.findall(saver.output())
+    sizes = {(int(w), int(h)) for w, h, _ in buffers}
+    formats = {int(f) for *_, f in buffers}
+    check(status == 0 and sizes == {(w, h) for _, w, h, *_rest in OUTPUTS} and
+          formats <= OPAQUE_8_BITS, f"status {status}, buffers {sorted(set(buffers))}")
+
+
+cases("saver.every_output_gets_opaque_buffers_of_8_bits_a_channel",
+      {"from_its_framebuffers": {}, "from_egl_window_surfaces": {"PURUNIMO_WAYLAND_PRESENT": "window"}},
+      eight_bit_buffers)
 
 
 @case("saver.fps_shows_its_figures_in_the_first_outputs_corner")

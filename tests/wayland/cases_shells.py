@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Without a layer shell (hidden from the program, as GNOME's compositor has none): a
 # fullscreen xdg-shell window on each output, with one line saying so, ended by a key.
-# Without any shell, or without the compositor global: one line and status 1.
+# Without any shell, without the compositor global or without shared memory: one line and
+# status 1.
 from cases_saver import END_BOUND, pictures_on_every_output
 from compositor import check
 from registry import case, cases
@@ -25,6 +26,7 @@ def fallback(session):
 MISSING = {
     "any_shell": (["zwlr_layer_shell_v1", "xdg_wm_base"], "neither a layer shell nor xdg-shell"),
     "wl_compositor": (["wl_compositor"], "no wl_compositor"),
+    "wl_shm": (["wl_shm"], "no wl_shm"),
 }
 
 

@@ -171,6 +171,7 @@ class Sway:
         # Mesa's software renderer takes a thread per core by default; tests run side by side.
         self.env.setdefault("LP_NUM_THREADS", "2")
         self.env.pop("PURUNIMO_WAYLAND_HIDE", None)
+        self.env.pop("PURUNIMO_WAYLAND_PRESENT", None)
         wait_for("both outputs at their modes and scales", self.outputs_as_configured,
                  READY_BOUND, interval=0.05)
 
