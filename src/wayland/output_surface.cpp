@@ -35,7 +35,7 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output,
                              const OutputState& state, EglContext& egl)
     : globals_(globals),
       egl_(egl),
-      buffers_(globals.shm, globals.shmXbgr8888 ? WL_SHM_FORMAT_XBGR8888 : WL_SHM_FORMAT_XRGB8888),
+      buffers_(globals.shm),
       scale_(state.scale > 0 ? state.scale : 1) {
   surface_ = wl_compositor_create_surface(globals.compositor);
   // Version 2 brings the transform; before it the rows are turned over while read.
@@ -75,7 +75,7 @@ OutputSurface::~OutputSurface() {
   if (eglSurface_ != EGL_NO_SURFACE) egl_.DestroySurface(eglSurface_);
   if (window_) wl_egl_window_destroy(window_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (colour_) glDeleteTextures(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (frame_) wl_callback_destroy(frame_);
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
@@ -129,17 +129,23 @@ bool OutputSurface::Update(const OutputState& state) {
 }
 
 // Colour and depth as the Windows saver's pixel format has them: 8 bits a channel (the
-// alpha is never shown), 16 depth bits, no stencil.
+// alpha is never shown), 16 depth bits, no stencil. The colour is a texture given its
+// pixels' order as blue, green, red, alpha, which Mesa then keeps as they come: read into
+// the compositor's XRGB8888, the rows are plain copies (a renderbuffer would be red first,
+// and every pixel swizzled on the way).
 bool OutputSurface::MakeFramebuffer() {
   if (!framebuffer_) {
     glGenFramebuffers(1, &framebuffer_);
-    glGenRenderbuffers(1, &colour_);
+    glGenTextures(1, &colour_);
     glGenRenderbuffers(1, &depth_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, bufferWidth_, bufferHeight_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bufferWidth_, bufferHeight_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, bufferWidth_, bufferHeight_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
@@ -194,14 +200,12 @@ void OutputSurface::ShowInSharedMemory() {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, bufferWidth_);
     uint8_t* const first = target->pixels + size_t(write.x0) * 4;
-    // The framebuffer's own byte order is read as it is; the other one is swizzled.
-    const GLenum order = globals_.shmXbgr8888 ? GL_RGBA : GL_BGRA;
     if (globals_.compositorVersion >= 2) {
-      glReadPixels(write.x0, write.y0, width, write.y1 - write.y0, order, GL_UNSIGNED_BYTE,
+      glReadPixels(write.x0, write.y0, width, write.y1 - write.y0, GL_BGRA, GL_UNSIGNED_BYTE,
                    first + size_t(write.y0) * size_t(target->stride));
     } else {
       for (int y = write.y0; y < write.y1; ++y) {
-        glReadPixels(write.x0, y, width, 1, order, GL_UNSIGNED_BYTE,
+        glReadPixels(write.x0, y, width, 1, GL_BGRA, GL_UNSIGNED_BYTE,
                      first + size_t(bufferHeight_ - 1 - y) * size_t(target->stride));
       }
     }

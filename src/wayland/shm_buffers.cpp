@@ -65,7 +65,8 @@ ShmBuffers::Buffer* ShmBuffers::Make() {
   wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, int32_t(size));
   close(fd);  // sent with the request; the mapping keeps the memory here
   auto buffer = std::make_unique<Buffer>();
-  buffer->buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_, int32_t(stride), format_);
+  buffer->buffer =
+      wl_shm_pool_create_buffer(pool, 0, width_, height_, int32_t(stride), WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   buffer->pixels = static_cast<uint8_t*>(pixels);
   buffer->size = size;

@@ -18,8 +18,7 @@ namespace purunimo {
 
 class ShmBuffers {
  public:
-  // format: a wl_shm format of 32 bits a pixel.
-  ShmBuffers(wl_shm* shm, uint32_t format) : shm_(shm), format_(format) {}
+  explicit ShmBuffers(wl_shm* shm) : shm_(shm) {}
   ~ShmBuffers();
   ShmBuffers(const ShmBuffers&) = delete;
   ShmBuffers& operator=(const ShmBuffers&) = delete;
@@ -29,7 +28,7 @@ class ShmBuffers {
 
   struct Target {
     wl_buffer* buffer;
-    uint8_t* pixels;  // rows of stride bytes, 4 a pixel in the buffers' format
+    uint8_t* pixels;  // rows of stride bytes, 8-bit blue, green, red and an unused byte
     int stride;
     PixelBox write;  // what the new frame must write (the whole buffer when it is new)
   };
@@ -52,7 +51,6 @@ class ShmBuffers {
   static void OnRelease(void* data, wl_buffer*);
 
   wl_shm* shm_;
-  uint32_t format_;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Buffer>> buffers_;
   bool failed_ = false;

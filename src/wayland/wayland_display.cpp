@@ -50,12 +50,6 @@ void OnOutputName(void* data, wl_output*, const char* name) {
 }
 void OnDescription(void*, wl_output*, const char*) {}
 
-// The formats come at the roundtrip after the bind.
-void OnShmFormat(void* data, wl_shm*, uint32_t format) {
-  if (format == WL_SHM_FORMAT_XBGR8888) static_cast<WaylandGlobals*>(data)->shmXbgr8888 = true;
-}
-const wl_shm_listener kShmListener = {OnShmFormat};
-
 const wl_output_listener kOutputListener = {OnGeometry, OnMode,       OnDone,
                                             OnScale,    OnOutputName, OnDescription};
 
@@ -140,7 +134,6 @@ void WaylandDisplay::OnGlobal(void* data, wl_registry* registry, uint32_t name,
         Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
   } else if (which == wl_shm_interface.name && !g.shm) {
     g.shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
-    wl_shm_add_listener(g.shm, &kShmListener, &g);
   } else if (which == xdg_wm_base_interface.name && !g.wmBase) {
     g.wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 3);
     xdg_wm_base_add_listener(g.wmBase, &kWmBaseListener, nullptr);

@@ -20,8 +20,6 @@ struct WaylandGlobals {
   zwlr_layer_shell_v1* layerShell = nullptr;
   xdg_wm_base* wmBase = nullptr;
   wl_shm* shm = nullptr;  // the pictures go to the compositor in its shared memory
-  // Red's byte first, as GL keeps a framebuffer's pixels: the compositor takes them as read.
-  bool shmXbgr8888 = false;
 };
 
 // What wl_output told, complete once `done` came (or, before version 2, at once).

@@ -165,9 +165,8 @@ def window_surfaces(session):
     check(saver.wait_end(END_BOUND, "the saver after a key") == 0, saver.output())
 
 
-# wl_shm's codes for 8-bit red, green and blue in 32 bits, the top byte unused: blue's byte
-# first (what Mesa hands on) or red's (GL's own order in a framebuffer).
-OPAQUE_8_BITS = {1, 0x34324258}
+# wl_shm's code for 8-bit red, green and blue in 32 bits, the top byte unused.
+XRGB8888 = 1
 CREATE_BUFFER = re.compile(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+), \d+, (\d+)\)")
 
 
@@ -182,7 +181,7 @@ def eight_bit_buffers(session, present):
     sizes = {(int(w), int(h)) for w, h, _ in buffers}
     formats = {int(f) for *_, f in buffers}
     check(status == 0 and sizes == {(w, h) for _, w, h, *_rest in OUTPUTS} and
-          formats <= OPAQUE_8_BITS, f"status {status}, buffers {sorted(set(buffers))}")
+          formats == {XRGB8888}, f"status {status}, buffers {sorted(set(buffers))}")
 
 
 cases("saver.every_output_gets_opaque_buffers_of_8_bits_a_channel",
