@@ -3,10 +3,10 @@
 // be attached, and both are acknowledged before the commit that shows the new size.
 //
 // On a software rasteriser the picture is drawn into a framebuffer and read back into
-// shared memory as GL has it,
-// bottom row first; the surface's buffer transform has the compositor turn it upright, so
-// the pixels are the ones drawn and the copy is one read. Only the pixels this frame or the
-// buffer's last one reached are read: elsewhere both are the cleared tone.
+// shared memory as GL has it, bottom row first; the surface's buffer transform has the
+// compositor turn it upright, so the pixels are the ones drawn and the copy is one read.
+// Only the pixels this frame or the buffer's last one reached are read: elsewhere both are
+// the cleared tone.
 #define GL_GLEXT_PROTOTYPES 1
 #include "wayland/output_surface.h"
 
