@@ -93,6 +93,8 @@ class WaylandProxy:
         os.write(self.wake_write, b"q")
         self.thread.join(timeout=5)
         self.listener.close()
+        os.close(self.wake_read)
+        os.close(self.wake_write)
 
     def from_client(self, obj, opcode, payload):
         args = words(payload)
