@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/frame_ahead.h"
+#include "session/reached_pixels.h"
 
 namespace purunimo {
 
@@ -19,6 +20,15 @@ class FrameArrays {
   bool Coloured() const { return coloured_; }
   int VertexCount() const { return int(used_ / size_t(Stride())); }
   std::span<const float> Floats() const { return {floats_.data(), used_}; }
+  // The positions' box, worked out once for the frame laid out, however many viewports
+  // ask; only a host that copies where a picture changed asks.
+  const PositionBounds& Bounds() const {
+    if (!boundsKnown_) {
+      bounds_ = BoundsOf(Floats(), Stride(), coloured_ ? 3 : 0);
+      boundsKnown_ = true;
+    }
+    return bounds_;
+  }
 
   // Lays out ahead's stream unless this copy holds it already. The values are the ones the
   // stream's own Colour and Vertex calls carry, written by the same code, so they are the
@@ -28,6 +38,7 @@ class FrameArrays {
     if (source_ == &ahead && preparations_ == ahead.Preparations()) return;
     source_ = &ahead;
     preparations_ = ahead.Preparations();
+    boundsKnown_ = false;
     coloured_ = ahead.Coloured();
     const size_t needed = ahead.TriangleCount() * 3 * size_t(Stride());
     if (floats_.size() < needed) floats_.resize(needed);
@@ -71,6 +82,8 @@ class FrameArrays {
   bool coloured_ = false;
   std::vector<float> floats_;  // the first used_ hold the frame; the storage only grows
   size_t used_ = 0;
+  mutable PositionBounds bounds_;
+  mutable bool boundsKnown_ = false;
 };
 
 }  // namespace purunimo

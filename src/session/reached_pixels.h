@@ -41,28 +41,49 @@ struct KeptFrame {
 // of the corners' box.
 inline constexpr int kReachMargin = 4;
 
-// The box around the positions (x, y, z at `offset` in every `stride` floats) taken through
-// the model-view and projection matrices (column-major, as glGetFloatv gives them) into a
-// width x height viewport. Every projected point of a box in front of the eye lies within
-// its corners' projections, so the box's eight corners bound every vertex; a corner at or
-// behind the eye bounds nothing, and then the whole viewport is reached.
-inline PixelBox ReachedPixels(std::span<const float> floats, int stride, int offset,
-                              const float modelView[16], const float projection[16], int width,
-                              int height) {
-  const PixelBox whole{0, 0, width, height};
+// The box around a frame's positions in the model's space.
+struct PositionBounds {
+  bool any = false;    // some position at all
+  bool finite = true;  // every coordinate a finite number
+  double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+};
+
+// Over the positions x, y, z at `offset` in every `stride` floats.
+inline PositionBounds BoundsOf(std::span<const float> floats, int stride, int offset) {
+  PositionBounds bounds;
   const size_t count = stride > 0 ? floats.size() / size_t(stride) : 0;
-  if (count == 0 || offset < 0 || stride < offset + 3) return {};
-  double low[3], high[3];
-  for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = floats[size_t(offset + axis)];
+  if (count == 0 || offset < 0 || stride < offset + 3) return bounds;
+  bounds.any = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    bounds.low[axis] = bounds.high[axis] = floats[size_t(offset + axis)];
+  }
   for (size_t i = 0; i < count; ++i) {
     const float* position = floats.data() + i * size_t(stride) + size_t(offset);
     for (int axis = 0; axis < 3; ++axis) {
       const double v = position[axis];
-      if (!std::isfinite(v)) return whole;
-      low[axis] = std::min(low[axis], v);
-      high[axis] = std::max(high[axis], v);
+      if (!std::isfinite(v)) {
+        bounds.finite = false;
+        return bounds;
+      }
+      bounds.low[axis] = std::min(bounds.low[axis], v);
+      bounds.high[axis] = std::max(bounds.high[axis], v);
     }
   }
+  return bounds;
+}
+
+// The bounds taken through the model-view and projection matrices (column-major, as
+// glGetFloatv gives them) into a width x height viewport. Every projected point of a box
+// in front of the eye lies within its corners' projections, so the box's eight corners
+// bound every vertex; a corner at or behind the eye bounds nothing, and then the whole
+// viewport is reached.
+inline PixelBox ReachedPixels(const PositionBounds& bounds, const float modelView[16],
+                              const float projection[16], int width, int height) {
+  const PixelBox whole{0, 0, width, height};
+  if (!bounds.any) return {};
+  if (!bounds.finite) return whole;
+  const double* low = bounds.low;
+  const double* high = bounds.high;
   double left = HUGE_VAL, bottom = HUGE_VAL, right = -HUGE_VAL, top = -HUGE_VAL;
   for (int corner = 0; corner < 8; ++corner) {
     const double p[4] = {corner & 1 ? high[0] : low[0], corner & 2 ? high[1] : low[1],

@@ -134,8 +134,8 @@ class WaylandHost {
     GLfloat modelView[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    surface->Reached(ReachedPixels(arrays.Floats(), arrays.Stride(), arrays.Coloured() ? 3 : 0,
-                                   modelView, projection, surface->Width(), surface->Height()));
+    surface->Reached(
+        ReachedPixels(arrays.Bounds(), modelView, projection, surface->Width(), surface->Height()));
   }
 
  private:

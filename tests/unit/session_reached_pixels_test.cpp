@@ -101,8 +101,8 @@ TEST(ReachedPixels, HoldEveryVertexOfRealFramesAndLittleElse) {
     const Matrix projection = Perspective(FieldOfViewY(c.width, c.height),
                                           double(c.width) / c.height, kNearPlane, kFarPlane);
     const int offset = arrays.Coloured() ? 3 : 0;
-    const PixelBox box = ReachedPixels(arrays.Floats(), arrays.Stride(), offset, view.data(),
-                                       projection.data(), c.width, c.height);
+    const PixelBox box =
+        ReachedPixels(arrays.Bounds(), view.data(), projection.data(), c.width, c.height);
     const Matrix both = Multiply(projection, view);
     const auto floats = arrays.Floats();
     for (size_t at = size_t(offset); at < floats.size(); at += size_t(arrays.Stride())) {
@@ -147,8 +147,8 @@ TEST(ReachedPixels, FramesTheCornersCannotBound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PixelBox box =
-        ReachedPixels(c.positions, 3, 0, c.view->data(), projection.data(), whole.x1, whole.y1);
+    const PixelBox box = ReachedPixels(BoundsOf(c.positions, 3, 0), c.view->data(),
+                                       projection.data(), whole.x1, whole.y1);
     if (c.expected.Empty()) {
       EXPECT_TRUE(box.Empty()) << box.x0 << " " << box.y0 << " " << box.x1 << " " << box.y1;
     } else {
