@@ -2,6 +2,7 @@
 # One end-to-end test run: a private Xvfb display, a private copy of the Wine prefix with
 # its own wineserver, the saver copied into a folder of its own, and the helpers that
 # start programs, read platform state, press keys and wait. Everything it starts, it stops.
+import contextlib
 import ctypes
 import os
 import shutil
@@ -20,6 +21,26 @@ START_BOUND = 45.0  # a saver or preview window appears
 QUICK_END_BOUND = 15.0  # a start that must end at once (the Wine start-up included)
 INPUT_END_BOUND = 1.0  # a key or button ends the saver "within a second"
 HOST_END_BOUND = 5.0  # the preview follows its host's end
+
+
+@contextlib.contextmanager
+def uninterrupted():
+    """A terminating signal or the case deadline must not cut a clean-up short."""
+    blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGALRM})
+    try:
+        yield
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+
+
+def stop_server(server):
+    """A server the case started: asked to end, then killed if it has not within 5 s."""
+    server.terminate()
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
 
 
 def _die_with_parent():
@@ -223,12 +244,8 @@ class Session:
         return ":" + number
 
     def _stop(self):
-        # A terminating signal or the case deadline must not cut the clean-up short.
-        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGALRM})
-        try:
+        with uninterrupted():
             return self._stop_everything()
-        finally:
-            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
 
     def _stop_everything(self):
         for program in reversed(self.programs):
@@ -240,12 +257,7 @@ class Session:
                            stderr=subprocess.DEVNULL, timeout=30)
             leftovers = self._await_prefix_processes_gone()
         for server in reversed(self.servers):  # a nested server before its host
-            server.terminate()
-            try:
-                server.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
+            stop_server(server)
         shutil.rmtree(self.prefix, ignore_errors=True)
         try:
             os.unlink(self.scr)  # a copy of the build's; the logs and files beside it stay

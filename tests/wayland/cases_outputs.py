@@ -6,7 +6,7 @@
 import time
 
 from cases_saver import END_BOUND, one_pixel_lines, pictures_on_every_output
-from compositor import TONES, check, wait_for
+from compositor import BACKGROUND, TONES, check, wait_for
 from proxy import WaylandProxy
 from registry import case, cases
 
@@ -34,7 +34,6 @@ LAYER_SHELL_HIDDEN = {"PURUNIMO_WAYLAND_HIDE": "zwlr_layer_shell_v1"}
 REMOVALS = {"under_its_layer_surface": ({}, True),
             "under_its_fullscreen_window": (LAYER_SHELL_HIDDEN, True),
             "or_only_its_layer_surface_closed": ({}, False)}
-BARE = (32, 32, 32)
 
 
 def removed(session, row):
@@ -46,7 +45,7 @@ def removed(session, row):
 
     def bare():
         picture, = session.shots_of(["HEADLESS-2"])
-        return all(picture.at(x, y) == BARE for x in (0, picture.width // 2, picture.width - 1)
+        return all(picture.at(x, y) == BACKGROUND for x in (0, picture.width // 2, picture.width - 1)
                    for y in (0, picture.height // 2, picture.height - 1))
 
     wait_for("HEADLESS-2 without the saver's surface", bare, 5.0, interval=0.2)

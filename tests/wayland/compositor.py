@@ -7,15 +7,12 @@ import json
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import tempfile
 
-from harness import Failure, _die_with_parent, check, wait_for  # noqa: F401
-from session import Program  # the x11 tests' program with its log
-
-RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
-TONES = {0: RED, 1: GREEN, 2: BLUE}
+from harness import (Failure, _die_with_parent, check, stop_server,  # noqa: F401
+                     uninterrupted, wait_for)
+from session import TONES, Program  # noqa: F401  (the x11 tests' program with its log)
 BACKGROUND = (32, 32, 32)  # sway's, where nothing covers an output
 READY_BOUND = 10.0
 
@@ -107,24 +104,16 @@ class Sway:
         return self
 
     def __exit__(self, *exc):
-        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGALRM})
-        try:
+        with uninterrupted():
             for program in reversed(self.programs):
                 program.stop()
             for cleanup in reversed(self.cleanups):
                 cleanup()
             if self.sway:
-                self.sway.terminate()
-                try:
-                    self.sway.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    self.sway.kill()
-                    self.sway.wait()
+                stop_server(self.sway)
                 self.sway_log.close()
             if getattr(self, "runtime", None):
                 shutil.rmtree(self.runtime, ignore_errors=True)
-        finally:
-            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
         return False
 
     def start_sway(self):

@@ -5,12 +5,12 @@
 # it stops.
 import os
 import shutil
-import signal
 import subprocess
 import time
 
 import screen  # the xwd decoder of the e2e tests (run.py puts their folder on the path)
-from harness import Failure, _die_with_parent, check, wait_for  # noqa: F401
+from harness import (Failure, _die_with_parent, check, stop_server,  # noqa: F401
+                     uninterrupted, wait_for)
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 TONES = {0: RED, 1: GREEN, 2: BLUE}
@@ -77,21 +77,13 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM, signal.SIGALRM})
-        try:
+        with uninterrupted():
             for program in reversed(self.programs):
                 program.stop()
             for cleanup in reversed(self.cleanups):
                 cleanup()
             for xvfb in self.displays:
-                xvfb.terminate()
-                try:
-                    xvfb.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    xvfb.kill()
-                    xvfb.wait()
-        finally:
-            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+                stop_server(xvfb)
         return False
 
     def start_display(self, *extra, size="1024x768"):
