@@ -1,5 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The table of end-to-end cases: name -> function(session). Case modules fill it.
+import os
+import sys
+
 CASES = {}
 
 
@@ -55,3 +58,26 @@ def run_case(name, make_session, deadline, statuses=None):
         return 1
     print("passed")
     return 0
+
+
+def case_arguments(parser, files):
+    """The command line of a runner that takes --list, --case, the given programs and files
+    (each must exist) and --work: its arguments, or the exit of --list (the cases printed)
+    and of a case unknown or a path missing (one line saying which)."""
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--case")
+    for name in files:
+        parser.add_argument(f"--{name.replace('_', '-')}")
+    parser.add_argument("--work")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(CASES))
+        raise SystemExit(0)
+    if args.case not in CASES:
+        parser.error(f"unknown case {args.case!r}")
+    for name in (*files, "work"):
+        path = getattr(args, name)
+        if not path or (name != "work" and not os.path.isfile(path)):
+            print(f"missing --{name.replace('_', '-')} {path or ''}", file=sys.stderr)
+            raise SystemExit(1)
+    return args

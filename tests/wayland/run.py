@@ -22,7 +22,7 @@ import cases_outputs  # noqa: E402,F401
 import cases_saver  # noqa: E402,F401
 import cases_shells  # noqa: E402,F401
 from compositor import Sway  # noqa: E402
-from registry import CASES, run_case  # noqa: E402
+from registry import case_arguments, run_case  # noqa: E402
 
 CASE_DEADLINE = 100  # below ctest's timeout, so that a hanging case still cleans up
 
@@ -30,22 +30,7 @@ CASE_DEADLINE = 100  # below ctest's timeout, so that a hanging case still clean
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("--case")
-    parser.add_argument("--saver")
-    parser.add_argument("--pointer")
-    parser.add_argument("--work")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
-    for name in ("saver", "pointer", "work"):
-        path = getattr(args, name)
-        if not path or (name != "work" and not os.path.isfile(path)):
-            print(f"missing --{name} {path or ''}", file=sys.stderr)
-            return 1
+    args = case_arguments(parser, ("saver", "pointer"))
     args.saver = os.path.abspath(args.saver)
     return run_case(args.case, lambda: Sway(args, args.case), CASE_DEADLINE)
 

@@ -21,7 +21,7 @@ import cases_hack  # noqa: E402,F401
 import cases_pace  # noqa: E402,F401
 import cases_render  # noqa: E402,F401
 import cases_settings_app  # noqa: E402,F401
-from registry import CASES, run_case  # noqa: E402
+from registry import case_arguments, run_case  # noqa: E402
 from session import Session  # noqa: E402
 
 CASE_DEADLINE = 150  # below ctest's timeout, so that a hanging case still cleans up
@@ -31,25 +31,8 @@ SKIPPED = 77  # ctest reports this status as skipped
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("--case")
-    parser.add_argument("--hack")
-    parser.add_argument("--render")
-    parser.add_argument("--golden")
-    parser.add_argument("--close-request")
-    parser.add_argument("--xml")  # the hack's settings description for the daemon's app
-    parser.add_argument("--work")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(CASES))
-        return 0
-    if args.case not in CASES:
-        parser.error(f"unknown case {args.case!r}")
-    for name in ("hack", "render", "golden", "close_request", "xml", "work"):
-        path = getattr(args, name)
-        if not path or (name != "work" and not os.path.isfile(path)):
-            print(f"missing --{name.replace('_', '-')} {path or ''}", file=sys.stderr)
-            return 1
+    # --xml: the hack's settings description for the daemon's app.
+    args = case_arguments(parser, ("hack", "render", "golden", "close_request", "xml"))
     return run_case(args.case, lambda: Session(args, args.case), CASE_DEADLINE,
                     {cases_daemon.Skip: SKIPPED})
 
