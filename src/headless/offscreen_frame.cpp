@@ -56,8 +56,7 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& setting
   const SessionSetup& setup = state->session.Setup();
   SetFixedGlState(groundTone.value_or(setup.tone), setup.wireframe);
   state->gl.ReadDrawableBuffers();
-  OpenGlCalls gl;
-  state->session.DrawableResized(gl, width, height);
+  state->session.DrawableResized(state->gl, width, height);
   return std::unique_ptr<OffscreenFrames>(new OffscreenFrames(std::move(state)));
 }
 

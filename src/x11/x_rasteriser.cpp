@@ -10,6 +10,7 @@
 
 #include "session/rasteriser_threads.h"
 #include "x11/x_errors.h"
+#include "x11/x_target.h"
 
 namespace purunimo {
 namespace {
@@ -34,11 +35,9 @@ void PlannedSize(Display* display, const HackOptions& options, int* width, int* 
     case HackTarget::WindowId:
       window = options.windowId;
       break;
-    case HackTarget::Root: {
-      const char* named = std::getenv("XSCREENSAVER_WINDOW");
-      window = named && *named ? ParseWindowId(named) : RootWindow(display, screen);
+    case HackTarget::Root:
+      window = RootTargetWindow(display);
       break;
-    }
   }
   XWindowAttributes attributes;
   if (window != 0 && WindowAttributes(display, window, &attributes)) {

@@ -53,6 +53,11 @@ bool Adopt(Display* display, Window window, XTarget& target, std::string* error)
 
 }  // namespace
 
+Window RootTargetWindow(Display* display) {
+  const char* named = std::getenv("XSCREENSAVER_WINDOW");
+  return named && *named ? ParseWindowId(named) : RootWindow(display, DefaultScreen(display));
+}
+
 XTarget OpenTarget(Display* display, const HackOptions& options, std::string* error) {
   XTarget target;
   bool ok = false;
@@ -62,13 +67,11 @@ XTarget OpenTarget(Display* display, const HackOptions& options, std::string* er
       break;
     case HackTarget::Root: {
       // The daemon names the window it made for the hack; without it, the root window.
-      Window window = RootWindow(display, DefaultScreen(display));
-      if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named && *named) {
-        window = ParseWindowId(named);
-        if (window == 0) {
-          *error = std::string("XSCREENSAVER_WINDOW holds no window id: \"") + named + "\"";
-          return XTarget{};
-        }
+      const Window window = RootTargetWindow(display);
+      if (window == 0) {
+        *error = std::string("XSCREENSAVER_WINDOW holds no window id: \"") +
+                 std::getenv("XSCREENSAVER_WINDOW") + "\"";
+        return XTarget{};
       }
       ok = Adopt(display, window, target, error);
       break;

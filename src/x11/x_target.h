@@ -30,6 +30,10 @@ struct XTarget {
   std::vector<Viewport> viewports;  // full screen over several monitors: one each
 };
 
+// The window --root draws into: the one the daemon names in XSCREENSAVER_WINDOW, else the
+// root window; 0 when the variable holds no window id.
+Window RootTargetWindow(Display* display);
+
 // Finds or makes the window; on failure returns a target without a window and says why.
 XTarget OpenTarget(Display* display, const HackOptions& options, std::string* error);
 
