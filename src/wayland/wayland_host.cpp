@@ -74,8 +74,8 @@ class WaylandHost {
 
   // Before each frame: the events, the surfaces, and the wait for the frame's time.
   void PumpMessages() {
+    display_.Dispatch(std::chrono::microseconds::zero());
     for (;;) {
-      display_.Dispatch(std::chrono::microseconds::zero());
       if (Ended()) {
         session_.Stop();
         return;
@@ -114,7 +114,7 @@ class WaylandHost {
 
   // The drawing layer's calls that depend on the surfaces.
   void Clear() {
-    if (strip_.size() == 1) glClear(clearMask_);
+    if (strip_.size() == 1) gl_.ArrayGlCalls::Clear();
   }
   void ToViewport(int x, int width, int height) {
     for (size_t i = 0; i < strip_.size(); ++i) {
@@ -122,7 +122,7 @@ class WaylandHost {
       drawn_ = strip_[i];
       drawn_->MakeCurrent();
       glViewport(0, 0, width, height);
-      if (strip_.size() > 1) glClear(clearMask_);
+      if (strip_.size() > 1) gl_.ArrayGlCalls::Clear();
       return;
     }
   }
@@ -193,7 +193,7 @@ class WaylandHost {
     if (!fixedStateSet_) {
       SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
       // Every surface has the one configuration's buffers.
-      clearMask_ = DrawableBuffers();
+      gl_.ReadDrawableBuffers();
       fixedStateSet_ = true;
     }
     session_.SurfacesChanged(viewports_, gl_);
@@ -235,7 +235,6 @@ class WaylandHost {
   std::vector<OutputSurface*> nextStrip_;  // KeepSurfaces' storage for the next layout
   std::vector<Viewport> nextViewports_;
   bool fixedStateSet_ = false;
-  GLbitfield clearMask_ = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   Clock::time_point start_;
   long long frames_ = 0, vertices_ = 0, lastTriangles_ = 0;
   GlTextPanel panel_;
