@@ -401,7 +401,8 @@
   window.addEventListener('resize', () => {
     if (!saver) return;
     fitCanvas();
-    drawFrame();
+    // While it runs, the frame already asked for draws the new size before the next paint.
+    if (!frameRequest) drawFrame();
   });
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) stop();
