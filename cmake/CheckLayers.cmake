@@ -5,11 +5,12 @@
 #   core (layers inside it):  0 common  1 settings surface  2 session options dialog_model
 #                             button start_mode
 #   drawing layer:            render (includes the core only)
+#   posix part:               posix (includes the core only; included by the Linux front ends)
 #   front ends:               windows: 0 platform/win32  1 controls  2 dialog saver  3 startup
 #                             x11   wayland   headless   web
-# A core folder includes only core folders of a lower layer; the drawing layer only the core;
-# a front end's folder the core, the drawing layer and its own front end's lower folders,
-# never another front end.
+# A core folder includes only core folders of a lower layer; the drawing layer and the posix
+# part only the core; a front end's folder the core, the drawing layer, the posix part (the
+# Linux front ends only) and its own front end's lower folders, never another front end.
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 set(layer_common 0)
 set(layer_settings 1)
@@ -24,6 +25,8 @@ foreach(folder common settings surface session options dialog_model button start
 endforeach()
 set(part_render render)
 set(layer_render 0)
+set(part_posix posix)
+set(layer_posix 0)
 set(part_platform/win32 windows)
 set(layer_platform/win32 0)
 set(part_controls windows)
@@ -80,6 +83,14 @@ foreach(f ${sources})
     elseif(part_${from} STREQUAL "render")
       if(NOT part_${to} STREQUAL "core")
         list(APPEND bad "${what}: the drawing layer includes only the core")
+      endif()
+    elseif(part_${from} STREQUAL "posix")
+      if(NOT part_${to} STREQUAL "core")
+        list(APPEND bad "${what}: the posix part includes only the core")
+      endif()
+    elseif(part_${to} STREQUAL "posix")
+      if(NOT part_${from} MATCHES "^(x11|wayland|headless)$")
+        list(APPEND bad "${what}: only the Linux front ends include the posix part")
       endif()
     elseif(NOT part_${to} MATCHES "^(core|render)$")
       list(APPEND bad "${what}: one front end includes another")

@@ -2,15 +2,13 @@
 // purunimo-render: one frame of the saver (or a short animation) as a PNG, drawn with
 // offscreen Mesa through the same drawing code as the hack. No display needed.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "headless/offscreen_frame.h"
 #include "headless/png_file.h"
 #include "headless/replacing_file.h"
 #include "options/hack_options.h"
-#include "session/rasteriser_threads.h"
+#include "posix/rasteriser_environment.h"
 
 int main(int argc, char** argv) {
   using namespace purunimo;
@@ -21,15 +19,12 @@ int main(int argc, char** argv) {
 
   // The animation's frame rate is its pace. Offscreen Mesa is a software rasteriser, and
   // llvmpipe reads the count when the first context is made.
-  const RasteriserLoad load{options.width,
-                            options.height,
-                            1000000 / options.frameRate,
-                            int(std::thread::hardware_concurrency()),
-                            std::getenv("LP_NUM_THREADS") != nullptr,
-                            GlDriver::Software};
-  if (const std::optional<int> threads = RasteriserThreads(load)) {
-    setenv("LP_NUM_THREADS", std::to_string(*threads).c_str(), 0);
-  }
+  RasteriserLoad load;
+  load.width = options.width;
+  load.height = options.height;
+  load.frameMicroseconds = 1000000 / options.frameRate;
+  load.driver = GlDriver::Software;
+  SetRasteriserThreads(load);
 
   std::string error;
   auto frames = OffscreenFrames::Create(options.settings, options.width, options.height, &error);

@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <initializer_list>
 #include <random>
 
 #include "common/whole_file.h"
+#include "posix/end_signals.h"
 
 namespace purunimo {
 namespace {
@@ -113,11 +113,6 @@ bool ReplacingFile::Commit(std::string* error) {
   return true;
 }
 
-void RemoveTemporaryFilesOnEndSignals() {
-  struct sigaction action = {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-}
+void RemoveTemporaryFilesOnEndSignals() { CatchEndSignals(OnEndSignal); }
 
 }  // namespace purunimo

@@ -12,7 +12,7 @@
 #include "options/hack_options.h"
 #include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
-#include "wayland/end_signals.h"
+#include "posix/end_signals.h"
 #include "wayland/wayland_display.h"
 #include "wayland/wayland_host.h"
 #include "wayland/wayland_rasteriser.h"

@@ -17,7 +17,7 @@
 #include "render/gl_text_panel.h"
 #include "session/frame_pacer.h"
 #include "session/reached_pixels.h"
-#include "wayland/end_signals.h"
+#include "posix/end_signals.h"
 #include "wayland/wayland_session.h"
 
 namespace purunimo {

@@ -5,16 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <thread>
 
-#include "session/rasteriser_threads.h"
+#include "posix/rasteriser_environment.h"
 
 namespace purunimo {
 
 void PlanRasteriserThreads(WaylandDisplay& display, const HackOptions& options) {
-  constexpr const char* kThreads = "LP_NUM_THREADS";
   RasteriserLoad load;
   // Frame callbacks pace the program at the fastest output's refresh, whatever --delay says.
   int64_t fastest = 0;
@@ -28,12 +24,8 @@ void PlanRasteriserThreads(WaylandDisplay& display, const HackOptions& options) 
     }
   }
   load.frameMicroseconds = std::max<int64_t>(options.delayMicroseconds, fastest);
-  load.processors = int(std::thread::hardware_concurrency());
-  load.userSetThreads = std::getenv(kThreads) != nullptr;
   // A hardware driver never reads the variable, so it needs no taking back.
-  if (const std::optional<int> threads = RasteriserThreads(load)) {
-    setenv(kThreads, std::to_string(*threads).c_str(), 0);
-  }
+  SetRasteriserThreads(load);
 }
 
 }  // namespace purunimo

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "render/gl_text_panel.h"
-#include "x11/end_signals.h"
+#include "posix/end_signals.h"
 
 namespace purunimo {
 

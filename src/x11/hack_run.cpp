@@ -10,16 +10,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "posix/end_signals.h"
+#include "posix/rasteriser_environment.h"
 #include "render/gl_array_frame.h"
 #include "render/gl_frame.h"
 #include "render/gl_state.h"
 #include "session/frame_pacer.h"
 #include "session/saver_session.h"
-#include "x11/end_signals.h"
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
 #include "x11/x_errors.h"
-#include "x11/x_rasteriser.h"
 #include "x11/x_wait.h"
 
 namespace purunimo {
@@ -45,14 +45,15 @@ struct HackGl : ArrayGlCalls {
 
 class HackHost {
  public:
-  HackHost(Display* display, XTarget& target, const HackOptions& options)
+  HackHost(Display* display, XTarget& target, const HackOptions& options, bool threadsSetHere)
       : display_(display),
         target_(target),
         options_(options),
         session_(SaverSession::Loaded(SetupFrom(options.settings))),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
         // Its own window is drawn once it is mapped; the others are assumed seen.
-        mapped_(!target.own) {
+        mapped_(!target.own),
+        threadsSetHere_(threadsSetHere) {
     // The monitors are the layout's, fixed for the run.
     session_.MonitorsChanged(target.viewports);
   }
@@ -64,7 +65,8 @@ class HackHost {
       std::fputs("purunimo: no GLX context for the window's visual\n", stderr);
       return 1;
     }
-    SettleRasteriserThreads();
+    TakeBackRasteriserThreads(threadsSetHere_,
+                              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
     gl_.ReadDrawableBuffers();
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
@@ -189,12 +191,13 @@ class HackHost {
   bool mapped_, obscured_ = false;
   std::unique_ptr<FpsOverlay> overlay_;
   bool windowGone_ = false;
+  bool threadsSetHere_;
 };
 
 }  // namespace
 
-int RunHack(Display* display, XTarget& target, const HackOptions& options) {
-  auto host = std::make_unique<HackHost>(display, target, options);  // the lattice is large
+int RunHack(Display* display, XTarget& target, const HackOptions& options, bool threadsSetHere) {
+  auto host = std::make_unique<HackHost>(display, target, options, threadsSetHere);  // the lattice is large
   const int status = host->Run();
   if (target.own && !host->Gone()) XDestroyWindow(display, target.window);
   XSync(display, False);

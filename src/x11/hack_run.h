@@ -11,7 +11,8 @@
 namespace purunimo {
 
 // Runs until a signal, the window's end, or (own window) Escape, q or the close box.
-// Returns the exit status.
-int RunHack(Display* display, XTarget& target, const HackOptions& options);
+// Returns the exit status. `threadsSetHere`: the rasteriser's thread count was put into the
+// environment for this run (PlanRasteriserThreads).
+int RunHack(Display* display, XTarget& target, const HackOptions& options, bool threadsSetHere);
 
 }  // namespace purunimo

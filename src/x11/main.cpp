@@ -10,7 +10,7 @@
 
 #include "options/hack_options.h"
 #include "settings/user_settings_file.h"
-#include "x11/end_signals.h"
+#include "posix/end_signals.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"
 #include "x11/x_rasteriser.h"
@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   TrapXErrors();
-  PlanRasteriserThreads(display, options);  // before OpenTarget's first GLX call
+  // Before OpenTarget's first GLX call.
+  const bool threadsSetHere = PlanRasteriserThreads(display, options);
   std::string error;
   XTarget target = OpenTarget(display, options, &error);
   int status = 1;
   if (target.window) {
-    status = RunHack(display, target, options);
+    status = RunHack(display, target, options, threadsSetHere);
   } else {
     std::fprintf(stderr, "purunimo: %s\n", error.c_str());
   }

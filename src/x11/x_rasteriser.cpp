@@ -2,21 +2,12 @@
 // The drawable's size before it is adopted or made, and the variable set and taken back.
 #include "x11/x_rasteriser.h"
 
-#include <GL/gl.h>
-
-#include <cstdlib>
-#include <string>
-#include <thread>
-
-#include "session/rasteriser_threads.h"
+#include "posix/rasteriser_environment.h"
 #include "x11/x_errors.h"
 #include "x11/x_target.h"
 
 namespace purunimo {
 namespace {
-
-constexpr const char* kThreads = "LP_NUM_THREADS";
-bool setHere = false;
 
 // The size OpenTarget will find; 0 x 0 where the window cannot be read (it then fails).
 void PlannedSize(Display* display, const HackOptions& options, int* width, int* height) {
@@ -48,22 +39,11 @@ void PlannedSize(Display* display, const HackOptions& options, int* width, int* 
 
 }  // namespace
 
-void PlanRasteriserThreads(Display* display, const HackOptions& options) {
+bool PlanRasteriserThreads(Display* display, const HackOptions& options) {
   RasteriserLoad load;
   PlannedSize(display, options, &load.width, &load.height);
   load.frameMicroseconds = options.delayMicroseconds;
-  load.processors = int(std::thread::hardware_concurrency());
-  load.userSetThreads = std::getenv(kThreads) != nullptr;
-  if (const std::optional<int> threads = RasteriserThreads(load)) {
-    setHere = setenv(kThreads, std::to_string(*threads).c_str(), 0) == 0;
-  }
-}
-
-void SettleRasteriserThreads() {
-  if (!setHere) return;
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (renderer && DriverOfRenderer(renderer) == GlDriver::Hardware) unsetenv(kThreads);
-  setHere = false;
+  return SetRasteriserThreads(load);
 }
 
 }  // namespace purunimo

@@ -11,11 +11,8 @@ namespace purunimo {
 
 // Before the first GLX call on the display (which creates llvmpipe's screen and reads
 // LP_NUM_THREADS there): sets the count for the drawable the options will draw into,
-// unless the user has set one.
-void PlanRasteriserThreads(Display* display, const HackOptions& options);
-
-// With the context current: a hardware driver never read the count, so it is taken out of
-// the environment again, which is then as the hack found it.
-void SettleRasteriserThreads();
+// unless the user has set one. True when it was set here, to be taken back where the driver
+// turns out not to read it (TakeBackRasteriserThreads).
+bool PlanRasteriserThreads(Display* display, const HackOptions& options);
 
 }  // namespace purunimo

@@ -3,11 +3,16 @@
 # case passes or fails it as the lines between core, drawing layer and front ends say. Run with -DCHECK=<CheckLayers.cmake>
 # -DWORK=<a scratch folder>.
 set(cases
-    "fine|x11/a.cpp>session/b.h,x11/a.cpp>render/c.h,render/c.h>session/b.h,startup/d.cpp>dialog/e.h"
+    "fine|x11/a.cpp>session/b.h,x11/a.cpp>render/c.h,render/c.h>session/b.h,startup/d.cpp>dialog/e.h,wayland/f.cpp>posix/g.h,headless/h.cpp>posix/g.h,posix/g.h>session/b.h"
     "sideways_between_front_ends|x11/a.cpp>web/b.h"
     "core_includes_the_drawing_layer|session/a.cpp>render/b.h"
     "drawing_layer_includes_a_front_end|render/a.cpp>x11/b.h"
     "up_inside_a_front_end|dialog/a.cpp>startup/b.h"
+    "windows_includes_the_posix_part|saver/a.cpp>posix/b.h"
+    "the_page_includes_the_posix_part|web/a.cpp>posix/b.h"
+    "core_includes_the_posix_part|session/a.cpp>posix/b.h"
+    "posix_part_includes_the_drawing_layer|posix/a.cpp>render/b.h"
+    "posix_part_includes_a_front_end|posix/a.cpp>x11/b.h"
     "up_inside_the_core|common/a.h>session/b.h"
     "circle|session/a.h>session/b.h,session/b.h>session/a.h"
     "folder_without_a_place|elsewhere/a.cpp>common/b.h")
