@@ -15,6 +15,8 @@ from registry import CASES, cases
 # over them in 17 of 40 samples, so a dozen clean ones do not come by chance.
 EDGE_SAMPLES = 12
 EDGE_INTERVAL = 0.25
+# Pixels of rounding either way when a point of one monitor is looked up in another.
+ROUNDING = 2
 
 
 class MonitorsSession(Session):
@@ -71,6 +73,33 @@ def edge_pixels(shot, rect, background):
     return [p for p in columns + rows if at(*p) != background]
 
 
+def view(area):
+    """The centre of a monitor and its narrower side, which sees 45 degrees."""
+    left, top, right, bottom = area
+    return (left + right) / 2, (top + bottom) / 2, min(right - left, bottom - top)
+
+
+def goes_on_elsewhere(shot, areas, index, point, background):
+    """Whether another monitor, whose view reaches further on that side, shows the picture
+    lit at this lit edge pixel of monitor `index`: the lumps then really reach past this
+    monitor's edge (a portrait monitor sees less across than a landscape one), and the
+    frame is whole. A point at the other monitor's own edge proves nothing."""
+    cx, cy, scale = view(areas[index])
+    u, v = (point[0] + 0.5 - cx) / scale, (point[1] + 0.5 - cy) / scale
+    inner = 2 + ROUNDING
+    for n, area in enumerate(areas):
+        if n == index:
+            continue
+        ocx, ocy, oscale = view(area)
+        x, y = round(ocx + u * oscale - 0.5), round(ocy + v * oscale - 0.5)
+        if not (area[0] + inner <= x < area[2] - inner and area[1] + inner <= y < area[3] - inner):
+            continue
+        if any(shot.at(x + dx, y + dy) != background
+               for dx in range(-ROUNDING, ROUNDING + 1) for dy in range(-ROUNDING, ROUNDING + 1)):
+            return True
+    return False
+
+
 def monitors_row(session, expected):
     found = [(m["left"], m["top"], m["right"], m["bottom"]) for m in session.probe("monitors")]
     check(found == expected, f"Wine shows the monitors {found}, expected {expected}")
@@ -116,16 +145,19 @@ def monitors_row(session, expected):
         check(all(abs(a - b) <= slack for a, b in zip(shape, reference)),
               f"the lumps at {box} in the monitor at {area} are not the primary's picture "
               f"{boxes[0]} at its own scale: {shape} against {reference}")
-    # The whole picture on every monitor: its outermost pixels stay background, frame
-    # after frame.
+    # The whole picture on every monitor, frame after frame: its outermost pixels stay
+    # background, but where the lumps really reach past a monitor's edge (another monitor
+    # shows them going on there, in the same frame).
     for sample in range(EDGE_SAMPLES):
         shot = screen.capture(session.env)
-        for area in areas:
-            lit = edge_pixels(shot, area, background)
+        for index, area in enumerate(areas):
+            lit = [p for p in edge_pixels(shot, area, background)
+                   if not goes_on_elsewhere(shot, areas, index, p, background)]
             if lit:
                 shot.save_ppm(os.path.join(session.dir, "cut-off.ppm"))
             check(not lit, f"sample {sample}: the lumps reach the edge of the monitor at "
-                  f"{area} ({len(lit)} pixels, the first at {lit[0] if lit else None})")
+                  f"{area} where no other monitor shows them going on ({len(lit)} pixels, "
+                  f"the first at {lit[0] if lit else None})")
         time.sleep(EDGE_INTERVAL)
     end_saver(session, saver)
 
