@@ -15,9 +15,11 @@ from cases_daemon import processes_of
 from cases_hack import END_BOUND, START_BOUND, average_centre
 from harness import _die_with_parent
 from registry import case, cases
-from session import TONES, check, lit_box, wait_for
+from session import TONES, Failure, check, lit_box, wait_for
 
 HEADS = [(0, 0, 800, 600), (800, 0, 640, 480)]
+# xautolock looks at its messages about once a second.
+LOCKER_START_BOUND = 3.0
 
 
 class CursorImage(ctypes.Structure):
@@ -120,16 +122,25 @@ def descends_from(pid, ancestor):
 
 @case("fullscreen.started_by_an_idle_daemon_ended_by_a_key")
 def idle_daemon(session):
-    # xautolock, as the README sets it up; -locknow stands in for ten idle minutes.
+    # xautolock, as docs/linux-x11.md sets it up; -locknow stands in for ten idle minutes.
     hack = os.path.realpath(session.args.hack)
     daemon = session.start("xautolock", ["xautolock", "-time", "10", "-locker",
                                          f"{hack} --fullscreen --tone 0"])
     # Other cases may run the same program beside this one: only what xautolock started counts.
     started = lambda: [pid for pid in processes_of(hack) if descends_from(pid, daemon.proc.pid)]
-    # -locknow finds nothing until xautolock has announced itself on the display.
-    wait_for("xautolock", lambda: session.run(["xautolock", "-locknow"]).returncode == 0,
-             START_BOUND, interval=0.2)
-    wait_for("the hack started by xautolock", started, START_BOUND)
+    # -locknow finds nothing until xautolock has announced itself on the display, and under
+    # load xautolock sometimes takes one and never starts its locker: ask again until the
+    # hack runs. While its locker runs, xautolock starts no other.
+    def lock_now():
+        if session.run(["xautolock", "-locknow"]).returncode != 0:
+            return None
+        try:
+            return wait_for("the hack started by xautolock", started, LOCKER_START_BOUND)
+        except Failure:
+            return None
+
+    wait_for("the hack started by xautolock after -locknow", lock_now, START_BOUND,
+             interval=0.2)
 
     # Frames drawn, not only the window's background: a key before the first frame waits
     # until the hack is loaded, as the Windows saver's does.
