@@ -3,7 +3,6 @@
 # its own wineserver, the saver copied into a folder of its own, and the helpers that
 # start programs, read platform state, press keys and wait. Everything it starts, it stops.
 import contextlib
-import ctypes
 import os
 import shutil
 import signal
@@ -11,6 +10,8 @@ import subprocess
 import tempfile
 import threading
 import time
+
+from x_server import start_x_server, stop_server
 
 SCREEN_W, SCREEN_H = 1024, 768
 
@@ -31,22 +32,6 @@ def uninterrupted():
         yield
     finally:
         signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
-
-
-def stop_server(server):
-    """A server the case started: asked to end, then killed if it has not within 5 s."""
-    server.terminate()
-    try:
-        server.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        server.kill()
-        server.wait()
-
-
-def _die_with_parent():
-    """Runs in a child before exec: if the harness dies unexpectedly, so does the child."""
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 class Failure(Exception):
@@ -231,17 +216,10 @@ class Session:
 
     def _start_x_server(self, argv, env=None):
         """Starts an X server on a display number it picks itself; returns ":N"."""
-        read_fd, write_fd = os.pipe()
-        server = subprocess.Popen(
-            [argv[0], "-displayfd", str(write_fd), "-nolisten", "tcp", *argv[1:]],
-            pass_fds=(write_fd,), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=_die_with_parent)
+        server, display = start_x_server(argv, env)
         self.servers.append(server)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as reader:
-            number = reader.readline().strip()
-        check(number.isdigit(), f"{argv[0]} did not start")
-        return ":" + number
+        check(display, f"{argv[0]} did not start")
+        return display
 
     def _stop(self):
         with uninterrupted():

@@ -10,8 +10,8 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import (Failure, _die_with_parent, check, stop_server,  # noqa: F401
-                     uninterrupted, wait_for)
+from harness import Failure, check, uninterrupted, wait_for  # noqa: F401
+from x_server import die_with_parent, stop_server
 from session import TONES, Program  # noqa: F401  (the x11 tests' program with its log)
 BACKGROUND = (32, 32, 32)  # sway's, where nothing covers an output
 READY_BOUND = 10.0
@@ -62,7 +62,7 @@ class Pointer:
         self.proc = subprocess.Popen([session.args.pointer], env=session.env,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True,
-                                     preexec_fn=_die_with_parent)
+                                     preexec_fn=die_with_parent)
         session.cleanups.append(self.stop)
         check(self.proc.stdout.readline().strip() == "ready", "the virtual pointer did not start")
 
@@ -142,7 +142,7 @@ class Sway:
         self.sway_log = open(os.path.join(self.dir, "sway.log"), "wb")
         self.sway = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
                                      stdout=self.sway_log, stderr=self.sway_log,
-                                     preexec_fn=_die_with_parent)
+                                     preexec_fn=die_with_parent)
 
         def sockets():
             names = os.listdir(self.runtime)

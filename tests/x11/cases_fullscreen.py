@@ -8,14 +8,13 @@
 import ctypes
 import os
 import shutil
-import subprocess
 import time
 
 from cases_daemon import processes_of
 from cases_hack import END_BOUND, START_BOUND, average_centre
-from harness import _die_with_parent
 from registry import case, cases
 from session import TONES, Failure, check, lit_box, wait_for
+from x_server import start_x_server
 
 HEADS = [(0, 0, 800, 600), (800, 0, 640, 480)]
 # xautolock looks at its messages about once a second.
@@ -55,18 +54,12 @@ def visible_cursor_pixels(display):
 
 def start_nested(session):
     """Xephyr on the session's Xvfb; from here on the session's programs use its display."""
-    read_fd, write_fd = os.pipe()
-    xephyr = subprocess.Popen(
-        ["Xephyr", "-displayfd", str(write_fd), "+xinerama", "-screen", "800x600",
-         "-origin", "800,0", "-screen", "640x480", "-nolisten", "tcp", "-ac", "-noreset"],
-        env=session.env, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+    xephyr, display = start_x_server(
+        ["Xephyr", "+xinerama", "-screen", "800x600", "-origin", "800,0", "-screen", "640x480",
+         "-ac", "-noreset"], env=session.env)
     session.displays.insert(0, xephyr)  # stopped before the Xvfb it draws on
-    os.close(write_fd)
-    with os.fdopen(read_fd) as reader:
-        number = reader.readline().strip()
-    check(number.isdigit(), "Xephyr did not start")
-    session.env["DISPLAY"] = ":" + number
+    check(display, "Xephyr did not start")
+    session.env["DISPLAY"] = display
 
 
 def covers_both_heads(session, tone):

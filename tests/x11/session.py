@@ -9,8 +9,8 @@ import subprocess
 import time
 
 import screen  # the xwd decoder of the e2e tests (run.py puts their folder on the path)
-from harness import (Failure, _die_with_parent, check, stop_server,  # noqa: F401
-                     uninterrupted, wait_for)
+from harness import Failure, check, uninterrupted, wait_for  # noqa: F401
+from x_server import die_with_parent, start_x_server, stop_server
 
 RED, GREEN, BLUE = (255, 0, 0), (0, 255, 0), (0, 0, 255)
 TONES = {0: RED, 1: GREEN, 2: BLUE}
@@ -22,7 +22,7 @@ class Program:
         self.log_path = os.path.join(session.dir, f"{name}.log")
         self.log = open(self.log_path, "wb")
         self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=self.log,
-                                     stderr=self.log, preexec_fn=_die_with_parent)
+                                     stderr=self.log, preexec_fn=die_with_parent)
         session.programs.append(self)
 
     def running(self):
@@ -88,18 +88,10 @@ class Session:
 
     def start_display(self, *extra, size="1024x768"):
         """A private Xvfb; returns its display name."""
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24", "-nolisten",
-             "tcp", "-noreset", *extra],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=_die_with_parent)
+        xvfb, display = start_x_server(["Xvfb", "-screen", "0", f"{size}x24", "-noreset", *extra])
         self.displays.append(xvfb)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as reader:
-            number = reader.readline().strip()
-        check(number.isdigit(), "Xvfb did not start")
-        return ":" + number
+        check(display, "Xvfb did not start")
+        return display
 
     def on_exit(self, cleanup):
         self.cleanups.append(cleanup)

@@ -7,10 +7,13 @@ import os
 import pwd
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # tools/
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from x_server import start_x_server, stop_server  # noqa: E402
 
 
 def add_arguments(parser):
@@ -63,18 +66,15 @@ def beside_the_hack(args, measure, processor_seconds):
         return rate, cores, (processor_seconds(server.pid) - s0) / (time.monotonic() - t0)
 
     work = tempfile.mkdtemp(prefix="purunimo-pace-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                             "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
+    xvfb, display = start_x_server(["Xvfb", "-screen", "0", "1024x768x24"])
     sway = None
     try:
+        if not display:
+            raise SystemExit("Xvfb did not start")
         subprocess.run(["cc", "-O2", "-shared", "-fPIC", "-o",
                         os.path.join(work, "swap_counter.so"),
                         os.path.join(HERE, "pace", "swap_counter.c"), "-ldl"], check=True)
-        with os.fdopen(read_fd) as reader:
-            x_env = dict(os.environ, DISPLAY=":" + reader.readline().strip())
+        x_env = dict(os.environ, DISPLAY=display)
         sway, wayland_env = start_headless_sway(work, 1024, 768)
         for env in (x_env, wayland_env):
             env.pop("LP_NUM_THREADS", None)
@@ -113,11 +113,6 @@ def beside_the_hack(args, measure, processor_seconds):
     finally:
         for server in (sway, xvfb):
             if server:
-                server.terminate()
-                try:
-                    server.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    server.kill()
-                    server.wait()
+                stop_server(server)
         shutil.rmtree(work, ignore_errors=True)
     return 0
