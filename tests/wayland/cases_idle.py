@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Started by the idle manager with the README's lines (swayidle without -w), ended by its
-# resume: pointer motion, which the saver itself lets pass, makes swayidle kill it.
+# Started by the idle manager with the lines of docs/wayland.md (swayidle without -w), ended
+# by its resume: pointer motion, which the saver itself lets pass, makes swayidle kill it.
 import os
 
 from cases_saver import START_BOUND, pictures_on_every_output
