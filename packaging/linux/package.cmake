@@ -11,6 +11,43 @@ include(GNUInstallDirs)
 # build time by a small program that links the same table.
 add_executable(purunimo-describe ${CMAKE_CURRENT_LIST_DIR}/describe.cpp)
 target_link_libraries(purunimo-describe PRIVATE purunimo_core)
+if(PURUNIMO_DESCRIBE_ONLY)
+  return()
+endif()
+# A cross build runs it through the emulator it is given; without one, the build machine
+# builds its own from the same sources, in a tree of its own with the build machine's
+# compilers (CC_FOR_BUILD and CXX_FOR_BUILD where set) and none of the target's flags.
+set(describe purunimo-describe)
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  include(ExternalProject)
+  set(build_machine ${CMAKE_BINARY_DIR}/build-machine)
+  set(build_cc cc)
+  set(build_cxx c++)
+  if(DEFINED ENV{CC_FOR_BUILD})
+    set(build_cc $ENV{CC_FOR_BUILD})
+  endif()
+  if(DEFINED ENV{CXX_FOR_BUILD})
+    set(build_cxx $ENV{CXX_FOR_BUILD})
+  endif()
+  set(unset)
+  foreach(variable CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS PKG_CONFIG_PATH PKG_CONFIG_LIBDIR
+                   PKG_CONFIG_SYSROOT_DIR)
+    list(APPEND unset --unset=${variable})
+  endforeach()
+  ExternalProject_Add(purunimo_build_machine_describe
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${build_machine}
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env ${unset}
+                      ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${build_machine}
+                      -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+                      -DPURUNIMO_DESCRIBE_ONLY=ON -DCMAKE_C_COMPILER=${build_cc}
+                      -DCMAKE_CXX_COMPILER=${build_cxx}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${build_machine} --target purunimo-describe
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${build_machine}/purunimo-describe
+    INSTALL_COMMAND "")
+  set(describe ${build_machine}/purunimo-describe)
+endif()
 set(described ${CMAKE_BINARY_DIR}/packaging)
 set(described_files)
 set(described_kinds xml=purunimo.xml hack-man=purunimo.6 render-man=purunimo-render.6)
@@ -24,13 +61,13 @@ foreach(kind_file ${described_kinds})
   if(file MATCHES "\\.6$")
     # gzip -9n: Debian's compression for manual pages, without a time stamp in the file.
     add_custom_command(OUTPUT ${out}.gz
-                       COMMAND purunimo-describe ${kind} ${out}
+                       COMMAND ${describe} ${kind} ${out}
                        COMMAND gzip -9nf ${out}
-                       DEPENDS purunimo-describe VERBATIM)
+                       DEPENDS ${describe} VERBATIM)
     list(APPEND described_files ${out}.gz)
   else()
-    add_custom_command(OUTPUT ${out} COMMAND purunimo-describe ${kind} ${out}
-                       DEPENDS purunimo-describe VERBATIM)
+    add_custom_command(OUTPUT ${out} COMMAND ${describe} ${kind} ${out}
+                       DEPENDS ${describe} VERBATIM)
     list(APPEND described_files ${out})
   endif()
 endforeach()
@@ -49,6 +86,9 @@ list(APPEND described_files ${described}/THIRD-PARTY-NOTICES.txt.gz)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/purunimo.metainfo.xml.in
                ${described}/io.github.purunimo.purunimo.metainfo.xml @ONLY)
 add_custom_target(purunimo_described ALL DEPENDS ${described_files})
+if(TARGET purunimo_build_machine_describe)
+  add_dependencies(purunimo_described purunimo_build_machine_describe)
+endif()
 
 install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
