@@ -71,11 +71,12 @@ foreach(kind_file ${described_kinds})
     list(APPEND described_files ${out})
   endif()
 endforeach()
-# The changelog is Debian's, gzipped as Debian ships it; cmake/Release.cmake checks its version.
-add_custom_command(OUTPUT ${described}/changelog.gz
-                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${described}/changelog.gz
+# The changelog is Debian's, gzipped and named as Debian ships a package's own (the project
+# keeps no other); cmake/Release.cmake checks its version.
+add_custom_command(OUTPUT ${described}/changelog.Debian.gz
+                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${described}/changelog.Debian.gz
                    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
-list(APPEND described_files ${described}/changelog.gz)
+list(APPEND described_files ${described}/changelog.Debian.gz)
 # Debian compresses documentation above 4 kB: the notices, as dh_compress would.
 add_custom_command(OUTPUT ${described}/THIRD-PARTY-NOTICES.txt.gz
                    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt
@@ -107,9 +108,12 @@ install(CODE "
 ")
 install(FILES ${described}/io.github.purunimo.purunimo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${described}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${described}/changelog.Debian.gz
               ${described}/THIRD-PARTY-NOTICES.txt.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/purunimo)
+# What lintian is told about the package and why (the file says).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/purunimo.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME purunimo)
 if(TARGET purunimo-render)
   install(TARGETS purunimo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -133,7 +137,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xscreensaver-gl")
+# The daemon whose hack this is and whose settings app reads its description; the idle
+# managers the manual pages show starting it. GL's drivers come with the libraries' own
+# dependencies.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "swayidle, xautolock")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://purunimo.example.org/")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PURUNIMO_DEBIAN_REVISION})
 # Every time in the package is the last commit's (SOURCE_DATE_EPOCH's, when set), as in the
 # Windows release, so one commit packages to the same bytes; without git, the changelog's.
 set(CPACK_PURUNIMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
