@@ -111,9 +111,10 @@ DialogPictures DialogPictures::FromResources(HINSTANCE instance) {
 }
 
 SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
-                               DialogPictures pictures)
+                               ProfileBackend& store, DialogPictures pictures)
     : settings_(settings),
       file_(std::move(file)),
+      store_(store),
       pictures_(std::move(pictures)),
       scale_(ScaleForScreen()),
       fontFace_(DialogFontFace()),
@@ -455,13 +456,14 @@ void SettingsDialog::Scroll(HWND barWindow, int code) {
 void SettingsDialog::ClickOk() {
   if (end_ != DialogEnd::Open || !model_) return;
   end_ = DialogEnd::Ok;
-  if (!WriteOkEntries(*model_, file_)) {
+  if (const SaveFailure failure = WriteOkEntries(*model_, file_, store_);
+      failure != SaveFailure::kNone) {
     // The one failure the user must hear of: otherwise the choices vanish without a word.
     DebugNote("purunimo: the settings file could not be written");
     const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-    CurrentDialogPlatform().ShowMessage(
-        Handle(), Widen(SaveFailureText(LastSaveFailure(), japanese)) + file_.wstring(),
-        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+    CurrentDialogPlatform().ShowMessage(Handle(),
+                                        Widen(SaveFailureText(failure, japanese)) + file_.wstring(),
+                                        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
   }
   Unload();
 }

@@ -33,9 +33,10 @@ struct DialogPictures {
 enum class DialogEnd : uint8_t { Open, CloseBox, Ok, Cancel };
 class SettingsDialog : public Form {
  public:
-  // file is where OK writes; settings is read while loading, and tone and wireframe
-  // clicks change it in place.
-  SettingsDialog(Settings& settings, std::filesystem::path file, DialogPictures pictures);
+  // file is where OK writes, through store; settings is read while loading, and tone and
+  // wireframe clicks change it in place.
+  SettingsDialog(Settings& settings, std::filesystem::path file, ProfileBackend& store,
+                 DialogPictures pictures);
   ~SettingsDialog() override;
 
   // Creates the window, runs the load sequence and shows it. False when the window
@@ -86,6 +87,7 @@ class SettingsDialog : public Form {
 
   Settings& settings_;
   std::filesystem::path file_;
+  ProfileBackend& store_;
   DialogPictures pictures_;
   DialogScale scale_;
   std::string fontFace_;  // the design's, or a stand-in with every glyph the dialog shows

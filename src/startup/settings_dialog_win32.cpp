@@ -7,8 +7,8 @@
 
 namespace purunimo {
 
-void ShowSettingsDialogModal() {
-  SettingsDialog dialog(TheSettings(), SettingsPath(),
+void ShowSettingsDialogModal(const std::filesystem::path& file, ProfileBackend& store) {
+  SettingsDialog dialog(TheSettings(), file, store,
                         DialogPictures::FromResources(GetModuleHandleW(nullptr)));
   if (dialog.Open()) dialog.RunModal();
 }

@@ -163,7 +163,7 @@ val SettingsFileBytes(const val& object) {
   Settings settings = FromJs(object);
   const DialogModel model(settings);
   const std::filesystem::path file = ScratchFile("write");
-  if (!WriteOkEntries(model, file)) return val::null();
+  if (WriteOkEntries(model, file) != SaveFailure::kNone) return val::null();
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(),

@@ -84,7 +84,7 @@ class DialogDensity : public ::testing::Test {
     for (float& size : settings_.LumpSize) size = kLumpSizeRange.maximum;
     dialog_ = std::make_unique<SettingsDialog>(
         settings_, std::filesystem::path(temp) / "purunimo_density_unused.ini",
-        std::move(pictures));
+        FileProfileBackend(), std::move(pictures));
     ASSERT_TRUE(dialog_->Open());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);

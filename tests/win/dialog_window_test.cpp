@@ -112,7 +112,8 @@ class DialogWindow : public ::testing::Test {
   }
 
   SettingsDialog& Open() {
-    dialog_ = std::make_unique<SettingsDialog>(settings_, file_, TestPictures());
+    dialog_ =
+        std::make_unique<SettingsDialog>(settings_, file_, FileProfileBackend(), TestPictures());
     EXPECT_TRUE(dialog_->Open());
     Pump();
     return *dialog_;
