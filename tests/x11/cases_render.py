@@ -150,7 +150,7 @@ def stopped_mid_animation(session, stop):
 
 
 cases("render.stopped_mid_animation_keeps_the_old_file",
-      {"term": signal.SIGTERM, "int": signal.SIGINT, "kill": signal.SIGKILL},
+      {"term": signal.SIGTERM, "int": signal.SIGINT, "hup": signal.SIGHUP, "kill": signal.SIGKILL},
       stopped_mid_animation)
 
 
