@@ -89,10 +89,12 @@ PictureOutput::PictureOutput(const fs::path& out, std::string* error) : out_(out
   const bool there = own < 0 && stat(out.c_str(), &kind) == 0;
   int fd = -1;
   if (own >= 0) {
-    // Read-only, a descriptor takes no write (a closed one is held so): say so as write does.
     const int flags = fcntl(own, F_GETFL);
-    fd = flags < 0 || (flags & O_ACCMODE) == O_RDONLY ? (errno = EBADF, -1)
-                                                      : fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+      fd = fcntl(own, F_DUPFD_CLOEXEC, 0);
+    } else {
+      errno = EBADF;  // as a write would say: not open, or read-only (a closed one held so)
+    }
   } else if (there ? S_ISREG(kind.st_mode) : errno == ENOENT) {
     replacing_ = std::make_unique<ReplacingFile>(IniLinkTarget(out), error);
     return;

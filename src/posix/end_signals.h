@@ -26,10 +26,10 @@ int EndSignal();
 // itself; then `line` goes to standard error and the process ends at once with status 1.
 // ClearEndDeadline before the program's own end (the sanitizers' checks at exit take time).
 void SetEndDeadline(int seconds, std::string_view line);
+void ClearEndDeadline();
 // Time for a program's own end (its GL context, its connection) on a loaded machine, short
 // enough for a daemon that waits for it.
 inline constexpr int kEndDeadlineSeconds = 3;
-void ClearEndDeadline();
 
 // How often the process was continued after a stop (SIGCONT) since CatchEndSignals.
 int Continuations();
