@@ -86,8 +86,9 @@ enum class SaveFailure {
 };
 
 // Every entry under section, each as WriteIni would write it, all or nothing: the file ends
-// with every new value, or, whenever the process dies, as it was. Refused, touching nothing,
-// when any entry is refused (as WriteIni refuses it: kOther) or the write failed.
+// with every new value, or, whenever the process dies, as it was. kNone when written;
+// otherwise, touching nothing, kOther when any entry is refused (as WriteIni refuses it) or
+// the store's cause when the write failed.
 SaveFailure SaveIniEntries(std::string_view section, std::span<const IniEntry> entries,
                            const std::filesystem::path& file,
                            ProfileBackend& store = FileProfileBackend());
