@@ -3,6 +3,7 @@
 #include "dialog_model/dialog_places.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,8 +19,7 @@ using Row = std::vector<ControlId>;
 int32_t Right(const Rect& r) { return r.left + r.width; }
 int32_t Bottom(const Rect& r) { return r.top + r.height; }
 
-// What shares a line of the design, top to bottom: the panel's rows, then the backdrop's
-// below the panel.
+// What shares a line of the design, top to bottom: the panel's rows.
 const std::vector<Row>& PanelRows() {
   static const std::vector<Row> rows = {
       {Lbl4, ImgColor0, LblColor0, ImgColor1, LblColor1, ImgColor2, LblColor2},
@@ -35,6 +35,7 @@ const std::vector<Row>& PanelRows() {
   return rows;
 }
 
+// The backdrop's rows below the panel.
 const std::vector<Row>& RowsBelowThePanel() {
   static const std::vector<Row> rows = {{Lbl9}, {LblURL}, {CmdCan, CmdOK}};
   return rows;
