@@ -79,7 +79,7 @@ TEST(DialogFace, EveryTextIsDrawnWithRealGlyphs) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   SettingsDialog dialog(settings, std::filesystem::path(temp) / "purunimo_face_unused.ini",
-                        FileProfileBackend(), {});
+                        FileProfileBackend(), {}, Language::kJapanese);
   ASSERT_TRUE(dialog.Open());
 
   const std::string face = FaceOf(dialog.LabelFont(Lbl4));
