@@ -27,6 +27,11 @@ void DialogPlatform::OpenDocument(HWND window, const std::wstring& file) {
 
 bool DialogPlatform::CursorPosition(POINT& where) { return GetCursorPos(&where) != FALSE; }
 
+Language UserInterfaceLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
+                                                                    : Language::kEnglish;
+}
+
 DialogPlatform& CurrentDialogPlatform() { return *current; }
 
 void SetDialogPlatform(DialogPlatform* platform) { current = platform ? platform : &realPlatform; }

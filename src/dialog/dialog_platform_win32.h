@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "settings/setting_words.h"
+
 namespace purunimo {
 
 class DialogPlatform {
@@ -18,6 +20,9 @@ class DialogPlatform {
   virtual void OpenDocument(HWND window, const std::wstring& file);
   virtual bool CursorPosition(POINT& where);
 };
+
+// Japanese where the user interface's language is Japanese, English for every other.
+Language UserInterfaceLanguage();
 
 // The platform in use; the real one unless a test installed its own.
 DialogPlatform& CurrentDialogPlatform();
