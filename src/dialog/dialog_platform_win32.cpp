@@ -5,12 +5,6 @@
 #include <shellapi.h>
 
 namespace purunimo {
-namespace {
-
-DialogPlatform realPlatform;
-DialogPlatform* current = &realPlatform;
-
-}  // namespace
 
 BOOL DialogPlatform::AnimateRects(HWND window, int animation, const RECT& from, const RECT& to) {
   return DrawAnimatedRects(window, animation, &from, &to);
@@ -32,8 +26,9 @@ Language UserInterfaceLanguage() {
                                                                     : Language::kEnglish;
 }
 
-DialogPlatform& CurrentDialogPlatform() { return *current; }
-
-void SetDialogPlatform(DialogPlatform* platform) { current = platform ? platform : &realPlatform; }
+DialogPlatform& SystemDialogPlatform() {
+  static DialogPlatform system;  // no state: its calls are the system's
+  return system;
+}
 
 }  // namespace purunimo

@@ -24,9 +24,7 @@ class DialogPlatform {
 // Japanese where the user interface's language is Japanese, English for every other.
 Language UserInterfaceLanguage();
 
-// The platform in use; the real one unless a test installed its own.
-DialogPlatform& CurrentDialogPlatform();
-// Installs platform (it must outlive its use); nullptr restores the real one.
-void SetDialogPlatform(DialogPlatform* platform);
+// The system's own calls: what a dialog uses unless a test gives it a platform of its own.
+DialogPlatform& SystemDialogPlatform();
 
 }  // namespace purunimo

@@ -136,10 +136,12 @@ DialogPictures DialogPictures::FromResources(HINSTANCE instance) {
 }
 
 SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
-                               ProfileBackend& store, DialogPictures pictures, Language language)
+                               ProfileBackend& store, DialogPictures pictures, Language language,
+                               DialogPlatform& platform)
     : settings_(settings),
       file_(std::move(file)),
       store_(store),
+      platform_(platform),
       pictures_(std::move(pictures)),
       language_(language),
       scale_(ScaleForScreen(language)),
@@ -288,8 +290,8 @@ void SettingsDialog::RunLoadSequence() {
   TileBackdrop(picB_, pictures_.strip.Get());
   model_.emplace(settings_);
   ShowValues();
-  SaveZoomOrigin();
-  ZoomOpen(Handle());
+  SaveZoomOrigin(platform_);
+  ZoomOpen(Handle(), platform_);
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -370,7 +372,7 @@ void SettingsDialog::OnResize() {
   PaintGradient(picC_);
 }
 
-void SettingsDialog::OnUnload() { ZoomClose(Handle()); }
+void SettingsDialog::OnUnload() { ZoomClose(Handle(), platform_); }
 
 // Escape is the settings dialog's Cancel, wherever the focus is. Enter has no meaning
 // here: a stray Enter must not write the file.
@@ -492,9 +494,8 @@ void SettingsDialog::ClickOk() {
     // The one failure the user must hear of: otherwise the choices vanish without a word.
     DebugNote("purunimo: the settings file could not be written");
     const bool japanese = language_ == Language::kJapanese;
-    CurrentDialogPlatform().ShowMessage(Handle(),
-                                        Widen(SaveFailureText(failure, japanese)) + file_.wstring(),
-                                        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+    platform_.ShowMessage(Handle(), Widen(SaveFailureText(failure, japanese)) + file_.wstring(),
+                          Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
   }
   Unload();
 }
@@ -508,7 +509,7 @@ void SettingsDialog::ClickCancel() {
 void SettingsDialog::OpenHomePage() {
   waiting_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  CurrentDialogPlatform().OpenDocument(Handle(), Widen(LabelText(LblURL)));
+  platform_.OpenDocument(Handle(), Widen(LabelText(LblURL)));
   waiting_ = false;
   SetCursor(PointerOverLink() ? pictures_.hand : LoadCursorW(nullptr, IDC_ARROW));
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "controls/command_window_win32.h"
+#include "dialog/dialog_platform_win32.h"
 #include "dialog/picture_box_win32.h"
 #include "dialog_model/dialog_layout.h"
 #include "dialog_model/dialog_model.h"
@@ -36,8 +37,10 @@ class SettingsDialog : public Form {
  public:
   // file is where OK writes, through store; settings is read while loading, and tone and
   // wireframe clicks change it in place. language: the words, their font and the layout.
+  // platform: the calls a test watches (the zoom, the warning box, the shell's open).
   SettingsDialog(Settings& settings, std::filesystem::path file, ProfileBackend& store,
-                 DialogPictures pictures, Language language);
+                 DialogPictures pictures, Language language,
+                 DialogPlatform& platform = SystemDialogPlatform());
   ~SettingsDialog() override;
 
   // Creates the window, runs the load sequence and shows it. False when the window
@@ -91,6 +94,7 @@ class SettingsDialog : public Form {
   Settings& settings_;
   std::filesystem::path file_;
   ProfileBackend& store_;
+  DialogPlatform& platform_;
   DialogPictures pictures_;
   Language language_;
   DialogScale scale_;

@@ -92,7 +92,6 @@ std::string ReadBytes(const std::filesystem::path& file) {
 class DialogWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDialogPlatform(&platform_);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::filesystem::path(temp) /
@@ -105,7 +104,6 @@ class DialogWindow : public ::testing::Test {
   }
   void TearDown() override {
     dialog_.reset();
-    SetDialogPlatform(nullptr);
     if (std::filesystem::exists(file_)) SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -113,7 +111,7 @@ class DialogWindow : public ::testing::Test {
 
   SettingsDialog& Open(Language language = Language::kJapanese) {
     dialog_ = std::make_unique<SettingsDialog>(settings_, file_, FileProfileBackend(),
-                                               TestPictures(), language);
+                                               TestPictures(), language, platform_);
     EXPECT_TRUE(dialog_->Open());
     Pump();
     return *dialog_;
