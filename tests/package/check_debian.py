@@ -31,6 +31,7 @@ import sys
 SKIPPED = 77  # ctest's skip status: no root to make or enter a chroot
 SUITE = "bookworm"
 BUILDER = "builder"
+RETRIES = 'Acquire::Retries "3";'  # apt's, in and for the chroot: the archive is a network away
 failures = []
 
 
@@ -79,7 +80,8 @@ def make_chroot(work):
     root = os.path.join(work, "chroot")
     remove_chroot(root)
     os.makedirs(work, exist_ok=True)
-    made = run(isolated(["mmdebstrap", "--variant=buildd", SUITE, root]), timeout=600)
+    made = run(isolated(["mmdebstrap", "--variant=buildd", f"--aptopt={RETRIES}", SUITE, root]),
+               timeout=600)
     if not check(made.returncode == 0, f"mmdebstrap: {made.stdout}{made.stderr}"):
         return report()
     # The builder owns /build; apt's lists come back for build-dep.
