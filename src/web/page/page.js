@@ -34,9 +34,18 @@
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 
+  // Served, the module comes as its own .wasm that the browser compiles while it arrives;
+  // from a folder (file://) no .wasm can be fetched, so the one with the module inside.
+  const loadModule = () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = location.protocol === 'file:' ? 'purunimo-inline.js' : 'purunimo.js';
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(`${script.src} did not load`));
+    document.head.append(script);
+  }).then(() => PurunimoModule());
   let core;
   try {
-    core = await PurunimoModule();
+    core = await loadModule();
   } catch (error) {
     byId('loading').remove();
     say(words.moduleFailed(error), 'error');
