@@ -43,6 +43,9 @@
     script.onerror = () => reject(new Error(`${script.src} did not load`));
     document.head.append(script);
   }).then(() => PurunimoModule());
+  // The start's work in a few tasks rather than one long one, so that a slow phone still
+  // answers a tap in between; nothing of the panel is shown or reachable until the last.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
   let core;
   try {
     core = await loadModule();
@@ -275,6 +278,7 @@
   // A kept drawing buffer costs a copy per frame (about 4 ms of 35 at 1024 x 768 in
   // SwiftShader), so only a still keeps it, for whoever reads its pixels. desynchronized
   // measured about 10 ms a frame dearer there, and is left out.
+  await nextTask();
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: true,
                                            preserveDrawingBuffer: still,
                                            powerPreference: 'low-power' });
@@ -536,6 +540,7 @@
   for (const [id, text] of [['saver-mode', words.saverMode], ['defaults', words.defaults],
                             ['open-button', words.open], ['save-file', words.save],
                             ['copy-link', words.copyLink]]) byId(id).textContent = text;
+  await nextTask();
   showPause();
   showSettings();
   keepAddress();
