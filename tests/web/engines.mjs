@@ -54,20 +54,23 @@ export async function startXvfb() {
 
 // A browser of the engine with the visitor's preferences given: webgl (false for none),
 // reducedMotion, language ('ja' for a Japanese first), touch (a coarse pointer),
-// spatialNavigation; downloads go to the folder given.
+// spatialNavigation; downloads go to the folder given, if any. flags: Chromium's own, for measuring.
 export async function launch(engine, { display, downloads, webgl = true, reducedMotion = false,
-                                       language = '', touch = false, spatialNavigation = false } = {}) {
-  fs.mkdirSync(downloads, { recursive: true });
+                                       language = '', touch = false, spatialNavigation = false,
+                                       flags = [] } = {}) {
+  if (downloads) fs.mkdirSync(downloads, { recursive: true });
   if (engine === 'chromium') {
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...flags];
     if (!webgl) args.push('--disable-3d-apis');
     if (spatialNavigation) args.push('--enable-spatial-navigation');
     if (reducedMotion) args.push('--force-prefers-reduced-motion');
     if (language) args.push(`--lang=${language}`, `--accept-lang=${language}`);
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
-    const cdp = await browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    if (downloads) {
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    }
     return Object.assign(browser, { engine, downloads });
   }
   if (engine === 'firefox') {
