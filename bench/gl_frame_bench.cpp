@@ -93,7 +93,7 @@ struct Layers {
   ArrayGlCalls arrays;
   Layers() {
     everyBuffer.clearMask = DrawableBuffers();
-    arrays.ReadDrawableBuffers();
+    arrays.SetFixedState(1, false);
   }
   void Replay(Path path, const FrameAhead& ahead, int32_t T) {
     if (path == kTodaysCalls) ReplayOn(todays, ahead, T);

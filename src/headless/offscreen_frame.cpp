@@ -6,8 +6,6 @@
 #include <GL/osmesa.h>
 
 #include "render/gl_array_frame.h"
-#include "render/gl_frame.h"
-#include "render/gl_state.h"
 #include "session/saver_session.h"
 
 namespace purunimo {
@@ -40,8 +38,7 @@ struct FinishingHost {
 }  // namespace
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& settings, int width,
-                                                         int height, std::string* error,
-                                                         std::optional<int16_t> groundTone) {
+                                                         int height, std::string* error) {
   auto state = std::make_unique<State>(settings, width, height);
   state->context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
   if (!state->context) {
@@ -53,10 +50,7 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Create(const Settings& setting
     return nullptr;
   }
   OSMesaPixelStore(OSMESA_Y_UP, 0);
-  const SessionSetup& setup = state->session.Setup();
-  SetFixedGlState(groundTone.value_or(setup.tone), setup.wireframe);
-  state->gl.ReadDrawableBuffers();
-  state->session.DrawableResized(state->gl, width, height);
+  state->session.Layout(state->gl, {width, height, {}});
   return std::unique_ptr<OffscreenFrames>(new OffscreenFrames(std::move(state)));
 }
 

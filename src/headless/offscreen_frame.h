@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,8 @@ namespace purunimo {
 class OffscreenFrames {
  public:
   // settings as read (LumpSize in hundredths). Fails, saying why, without a GL context.
-  // groundTone, when given, colours the background instead of the settings' tone (the
-  // program's preview picture has a blue ground under a red-toned surface).
   static std::unique_ptr<OffscreenFrames> Create(const Settings& settings, int width, int height,
-                                                 std::string* error,
-                                                 std::optional<int16_t> groundTone = {});
+                                                 std::string* error);
   ~OffscreenFrames();
 
   // The session's clock, as it is for the first picture.

@@ -3,9 +3,13 @@
 #include "options/option_table.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+
+#include "settings/ini_file.h"
 
 namespace purunimo {
 namespace {
@@ -16,12 +20,8 @@ constexpr std::array<std::string_view, 3> kToneNames = {"red", "green", "blue"};
 
 Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   const std::filesystem::path file(v.text);
-  // A regular file only: opening a pipe nobody writes to would wait for ever.
-  std::error_code error;
-  std::ifstream probe;
-  if (std::filesystem::is_regular_file(file, error)) probe.open(file, std::ios::binary);
-  if (!probe.is_open()) {
-    return OptionsError{"cannot read the settings file " + Quoted(v.text), false};
+  if (const auto why = WhySettingsUnread(file)) {
+    return OptionsError{"cannot read the settings file " + Quoted(v.text) + ": " + *why, false};
   }
   // The saver reads into a record that is zero at start: a key that does not convert gives
   // 0 there, not whatever an earlier option set.
@@ -304,6 +304,27 @@ constexpr OptionGroup kGroups[] = {
 };
 
 }  // namespace
+
+std::optional<std::string> WhySettingsUnread(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error) return error.message();
+  if (fs::is_directory(status)) return "it is a folder";
+  // Opening a pipe that nobody writes to would wait for ever.
+  if (!fs::is_regular_file(status)) return "it is no regular file";
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error) return error.message();
+  // The store would read it as empty, and give the defaults without a word.
+  if (size > kMaxIniFileBytes) {
+    return "it is over " + std::to_string(kMaxIniFileBytes >> 20) + " MiB";
+  }
+  errno = 0;
+  if (!std::ifstream(file, std::ios::binary)) {
+    return errno ? std::strerror(errno) : "it cannot be opened";
+  }
+  return std::nullopt;
+}
 
 std::span<const OptionGroup> OptionGroups() { return kGroups; }
 

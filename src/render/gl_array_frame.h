@@ -22,8 +22,12 @@ GLbitfield DrawableBuffers();
 // array's storage is kept from frame to frame and filled once for all viewports.
 class ArrayGlCalls : public OpenGlCalls {
  public:
-  // Once the context is current: the buffers its drawable has are the ones cleared.
-  void ReadDrawableBuffers() { clearMask_ = DrawableBuffers(); }
+  // The session's set-up on the current context: the buffers its drawable has are the ones
+  // cleared.
+  void SetFixedState(int16_t tone, bool wireframe) {
+    SetFixedGlState(tone, wireframe);
+    clearMask_ = DrawableBuffers();
+  }
 
   void Clear() { glClear(clearMask_); }
   void DrawPrepared(const FrameAhead& ahead) {

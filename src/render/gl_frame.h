@@ -6,10 +6,16 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdint>
+
+#include "render/gl_state.h"
+
 namespace purunimo {
 
 // GL calls shared by the frame and by the projection set-up outside a frame.
 struct OpenGlCalls {
+  // The session's set-up on the current context; the drawable's colour and depth are cleared.
+  void SetFixedState(int16_t tone, bool wireframe) { SetFixedGlState(tone, wireframe); }
   void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
   void LoadIdentity() { glLoadIdentity(); }
   void Translate(float x, float y, float z) { glTranslatef(x, y, z); }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The saver's fixed OpenGL state, on the current context (the projection is the session's).
+// The session sets it through its drawing layer (SetFixedState); the drawing layer's own
+// tests and benchmark call it directly.
 #pragma once
 
 #include <cstdint>

@@ -3,10 +3,11 @@
 // host and the orderly end of the saver.
 #include "saver/saver_window_win32.h"
 
+#include <utility>
+
 #include "platform/win32/messages.h"
 #include "platform/win32/system_calls_win32.h"
 #include "render/gl_frame.h"
-#include "render/gl_state.h"
 #include "saver/float_traps_win32.h"
 #include "session/monitor_layout.h"
 #include "settings/setting_facts.h"
@@ -71,19 +72,20 @@ void SaverWindow::OnLoad() {
 }
 
 // The window over the whole virtual screen, every monitor a viewport of its own. On a
-// single monitor that is the primary screen from (0, 0), as it has always been.
+// single monitor that is the primary screen from (0, 0), as it has always been. The session
+// is told with the window's size, when the projection is set.
 void SaverWindow::LayOut() {
   const ScreenRect primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const MonitorLayout layout = LayOutMonitors(system_.Monitors(), primary);
+  MonitorLayout layout = LayOutMonitors(system_.Monitors(), primary);
   const ScreenRect& area = layout.window;
   SetWindowPos(Handle(), nullptr, area.left, area.top, area.Width(), area.Height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
-  session_.MonitorsChanged(layout.viewports);
+  monitors_ = std::move(layout.viewports);
 }
 
 void SaverWindow::InitGL() {
-  SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
-  session_.PlaceLumps();
+  OpenGlCalls gl;
+  session_.InitGL(gl);
 }
 
 void SaverWindow::OnActivate() {
@@ -112,7 +114,7 @@ void SaverWindow::RefreshProjection() {
   RECT client{};
   GetClientRect(Handle(), &client);
   OpenGlCalls gl;
-  session_.DrawableResized(gl, client.right - client.left, client.bottom - client.top);
+  session_.Layout(gl, {client.right - client.left, client.bottom - client.top, monitors_});
 }
 
 void SaverWindow::PumpMessages() {

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/win32/form.h"
 #include "saver/gl_context_win32.h"
 #include "session/saver_session.h"
@@ -72,6 +74,7 @@ class SaverWindow : public Form {
   SystemCalls& system_;
   SaverStart start_;
   SaverSession session_;
+  std::vector<Viewport> monitors_;  // in the window's coordinates, as LayOut found them
   GlContext context_;
   HDC dc_ = nullptr;
   bool loading_ = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -14,6 +15,14 @@
 #include "surface/surface.h"
 
 namespace purunimo {
+
+// The drawing layer's set-up, which the session does once on a current context (host
+// contract, saver_host.h): the fixed GL state for the tone and the polygon mode, and which
+// buffers the drawable has, so that every clear clears them all.
+template <class G>
+concept FixedStateGl = requires(G& gl, int16_t tone, bool wireframe) {
+  gl.SetFixedState(tone, wireframe);
+};
 
 // What a frame needs from its graphics layer: GL calls only. The layer is the vertex sink too.
 template <class G>
@@ -88,21 +97,45 @@ bool DrawFrame(H& host, G& gl, Surface& surface, FrameTimes times, FrameAhead& a
   return true;
 }
 
+// The per-viewport step, before each viewport's batch: that monitor's projection on the one
+// drawable. A host with a surface per output first makes the viewport's surface current;
+// a surface entered anew has buffers of its own and is cleared. False: nothing is drawn
+// into this viewport.
+template <SaverHost H, class G>
+requires FrameGl<G> && ProjectionGl<G>
+bool EnterViewport(H& host, G& gl, std::size_t index, const Viewport& viewport) {
+  if constexpr (SurfacePerOutputHost<H>) {
+    switch (host.EnterSurface(index)) {
+      case SurfaceEntry::kSkip:
+        return false;
+      case SurfaceEntry::kNew:
+        gl.Clear();
+        break;
+      case SurfaceEntry::kSame:
+        break;
+    }
+  }
+  SetProjection(gl, viewport);
+  return true;
+}
+
 // The same frame in each viewport of a window that spans several monitors: computed once,
-// the buffers cleared once, then per viewport its projection (that monitor's own aspect),
-// the view and the batch with the same stream; one swap for all. With a single viewport
-// this is the frame above, whose projection is set outside the frame, when the window is
-// activated. The viewports are read only before the message point, so that a change of the
-// display layout handled there may replace them.
+// the buffers cleared once, then per viewport its step (above), the view and the batch with
+// the same stream; one swap for all. With a single viewport on the one drawable this is the
+// frame above, whose projection is set outside the frame, when the window is activated; a
+// host with a surface per output takes this way for any number of viewports. The
+// viewports are read only before the message point, so that a change of the display layout
+// handled there may replace them.
 template <SaverHost H, class G>
 requires FrameGl<G> && ProjectionGl<G>
 bool DrawFrame(H& host, G& gl, Surface& surface, FrameTimes times,
                std::span<const Viewport> viewports, FrameAhead& ahead) {
-  if (viewports.size() <= 1) return DrawFrame(host, gl, surface, times, ahead);
-  gl.Clear();
+  constexpr bool kSurfaces = SurfacePerOutputHost<H>;
+  if (!kSurfaces && viewports.size() <= 1) return DrawFrame(host, gl, surface, times, ahead);
+  if (!kSurfaces) gl.Clear();
   if (!ahead.Holds(times.now)) ahead.Prepare(surface, times.now);
-  for (const Viewport& viewport : viewports) {
-    SetProjection(gl, viewport);
+  for (std::size_t i = 0; i < viewports.size(); ++i) {
+    if (!EnterViewport(host, gl, i, viewports[i])) continue;
     SetViewTransform(gl, times.now);
     SendPrepared(gl, ahead);
   }

@@ -9,7 +9,8 @@ SaverSession::SaverSession(const SessionSetup& setup)
 
 SaverSession SaverSession::Loaded(const SessionSetup& setup) {
   SaverSession session(setup);
-  session.Load();
+  session.LoadTables();
+  session.PlaceLumps();
   return session;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // One run of the saver, portable and the same for every front end: its set-up, the surface,
-// its clock with the one time step, the frame loop, the frame prepared ahead and the
-// viewports. A front end only hosts it (saver_host.h): it tells it the drawable's size and
-// the monitors, pumps its messages, answers the message point and swaps.
+// its clock with the one time step, the frame loop, the frame prepared ahead, the viewports
+// and its GL set-up. A front end only hosts it, as the host contract says (saver_host.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,32 +32,31 @@ class SaverSession {
   // The load steps in the saver window's order, for a host that interleaves its own
   // (the Windows saver creates its GL context between the two).
   void LoadTables();
-  // Lumps, CellsPerAxis and the lattice.
-  void PlaceLumps();
-  void Load() {
-    LoadTables();
+  // On the current context: the fixed GL state, then the lumps, CellsPerAxis and the lattice.
+  template <FixedStateGl G>
+  void InitGL(G& gl) {
+    SetUpGl(gl);
     PlaceLumps();
   }
 
   const SessionSetup& Setup() const { return setup_; }
 
-  // The monitors the drawable covers, one viewport each in its coordinates. Over several,
-  // each frame sets every monitor's projection itself; one (or none) is the drawable.
-  void MonitorsChanged(std::span<const Viewport> monitors) {
-    several_ = monitors.size() > 1;
-    if (several_) {
-      viewports_.assign(monitors.begin(), monitors.end());
-    } else {
-      viewports_.clear();  // until the drawable's size is told
+  // The host's layout (saver_host.h), on the current context: the first one sets the GL
+  // state unless InitGL did. With none or one monitor the drawable is the viewport, whose
+  // projection is set here, outside the frames; over several, each frame sets every
+  // monitor's projection itself.
+  template <class G>
+  requires ProjectionGl<G> && FixedStateGl<G>
+  void Layout(G& gl, const DrawableLayout& layout) {
+    SetUpGl(gl);
+    const std::span<const Viewport> monitors = layout.monitors;
+    const Viewport whole{0, 0, layout.width, layout.height};
+    const std::span<const Viewport> next = monitors.size() > 1 ? monitors : std::span(&whole, 1);
+    if (!std::equal(next.begin(), next.end(), viewports_.begin(), viewports_.end())) {
+      viewports_.assign(next.begin(), next.end());
+      ++layouts_;
     }
-  }
-  // The drawable's size, known or changed. With one monitor it is the viewport, whose
-  // projection is set here, outside the frames.
-  template <ProjectionGl G>
-  void DrawableResized(G& gl, int width, int height) {
-    if (several_) return;
-    viewports_.assign(1, Viewport{0, 0, width, height});
-    SetProjection(gl, viewports_.front());
+    if (monitors.size() <= 1) SetProjection(gl, viewports_.front());
   }
 
   // The clock: the animation time of the frame shown last (0 before the first), which every
@@ -98,16 +97,47 @@ class SaverSession {
   const FrameAhead& Ahead() const { return ahead_; }
 
  private:
+  // The host as one frame sees it: a frame during whose message point the layout changed was
+  // drawn for a layout that has gone, so it is not shown; the next frame is drawn in the new.
+  template <SaverHost H>
+  class FrameHost {
+   public:
+    FrameHost(H& host, const uint64_t& layouts) : host_(host), layouts_(layouts), at_(layouts) {}
+    void PumpMessages() { host_.PumpMessages(); }
+    bool MessagePoint() { return host_.MessagePoint(); }
+    void Swap() {
+      if (layouts_ == at_) host_.Swap();
+    }
+    SurfaceEntry EnterSurface(std::size_t index) requires SurfacePerOutputHost<H> {
+      return host_.EnterSurface(index);
+    }
+
+   private:
+    H& host_;
+    const uint64_t& layouts_;
+    const uint64_t at_;
+  };
+
+  void PlaceLumps();
+
+  template <FixedStateGl G>
+  void SetUpGl(G& gl) {
+    if (glSetUp_) return;
+    gl.SetFixedState(setup_.tone, setup_.wireframe);
+    glSetUp_ = true;
+  }
+
   // The frame for the clock's time over the viewports, with the next one prepared while
   // the renderer draws. A layer that cannot set a projection draws the single-viewport frame.
   template <SaverHost H, FrameGl G>
   bool Draw(H& host, G& gl) {
     const int32_t T = loop_.TimeCounter;
     const FrameTimes times{T, AdvanceTime(T, setup_.speed)};
+    FrameHost<H> frameHost(host, layouts_);
     if constexpr (ProjectionGl<G>) {
-      return DrawFrame(host, gl, *surface_, times, viewports_, ahead_);
+      return DrawFrame(frameHost, gl, *surface_, times, viewports_, ahead_);
     } else {
-      return DrawFrame(host, gl, *surface_, times, ahead_);
+      return DrawFrame(frameHost, gl, *surface_, times, ahead_);
     }
   }
 
@@ -115,8 +145,9 @@ class SaverSession {
   std::unique_ptr<Surface> surface_;
   FrameLoop loop_;
   FrameAhead ahead_;
-  bool several_ = false;
-  std::vector<Viewport> viewports_;
+  bool glSetUp_ = false;
+  std::vector<Viewport> viewports_;  // none until a layout is told
+  uint64_t layouts_ = 0;             // how often the viewports changed
 };
 
 }  // namespace purunimo

@@ -13,6 +13,7 @@
 #include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
 #include "posix/end_signals.h"
+#include "posix/standard_streams.h"
 #include "wayland/wayland_display.h"
 #include "wayland/wayland_host.h"
 #include "wayland/wayland_rasteriser.h"
@@ -30,10 +31,9 @@ void KeepTheHeapsFreeTop() {
 #endif
 }
 
-}  // namespace
+using namespace purunimo;
 
-int main(int argc, char** argv) {
-  using namespace purunimo;
+int RunWaylandProgram(int argc, char** argv) {
   KeepTheHeapsFreeTop();
   // First: the idle manager's resume may end it at any moment, while it reads settings too.
   CatchEndSignals();
@@ -43,10 +43,14 @@ int main(int argc, char** argv) {
     return *status;
   }
   const HackOptions& options = std::get<HackOptions>(parsed);
+  SetEndDeadline(kEndDeadlineSeconds,
+                 "purunimo-wayland: no answer from the compositor since the end signal; ended "
+                 "without it");
 
   std::string error;
   auto display = WaylandDisplay::Connect(&error);
   if (!display) {
+    if (EndSignalled()) return 0;
     std::fprintf(stderr, "purunimo-wayland: %s\n", error.c_str());
     return 1;
   }
@@ -77,4 +81,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   return RunWaylandSaver(*display, egl, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!OpenStandardStreams("purunimo-wayland", BrokenPipes::FailTheWrite)) return 1;
+  const int status = RunWaylandProgram(argc, argv);
+  ClearEndDeadline();
+  return CloseStandardStreams("purunimo-wayland", status);
 }

@@ -29,7 +29,8 @@ struct Output {
 class WaylandDisplay {
  public:
   // Connects to $WAYLAND_DISPLAY and learns the globals and the outputs' states; nothing
-  // (and the reason in error) when there is no compositor to talk to.
+  // (and the reason in error) when there is no compositor to talk to, or none that answers
+  // within kFirstAnswerBound, or when an end signal comes first (error then empty).
   static std::unique_ptr<WaylandDisplay> Connect(std::string* error);
   ~WaylandDisplay();
   WaylandDisplay(const WaylandDisplay&) = delete;
@@ -49,13 +50,16 @@ class WaylandDisplay {
 
   // Handles what has arrived, waiting at most `timeout` for more (zero: no waiting).
   void Dispatch(std::chrono::microseconds timeout);
-  bool Roundtrip();
+
+  static constexpr std::chrono::seconds kFirstAnswerBound{5};
 
  private:
   WaylandDisplay() = default;
   static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                        uint32_t version);
   static void OnGlobalRemove(void* data, wl_registry*, uint32_t name);
+  // A round trip that gives up at the deadline or an end signal.
+  bool Roundtrip(std::chrono::steady_clock::time_point deadline);
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;

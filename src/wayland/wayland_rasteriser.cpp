@@ -4,28 +4,34 @@
 #include "wayland/wayland_rasteriser.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <vector>
 
 #include "posix/rasteriser_environment.h"
 
 namespace purunimo {
 
-void PlanRasteriserThreads(WaylandDisplay& display, const HackOptions& options) {
+RasteriserLoad OutputsLoad(std::span<const OutputState> outputs, int64_t delayMicroseconds) {
   RasteriserLoad load;
-  // Frame callbacks pace the program at the fastest output's refresh, whatever --delay says.
   int64_t fastest = 0;
-  for (const auto& output : display.Outputs()) {
-    if (output->gone) continue;
-    load.width += output->state.modeWidth;
-    load.height = std::max(load.height, output->state.modeHeight);
-    if (output->state.refreshMillihertz > 0) {
-      const int64_t period = 1000000000LL / output->state.refreshMillihertz;
+  for (const OutputState& output : outputs) {
+    load.width += output.modeWidth;
+    load.height = std::max(load.height, output.modeHeight);
+    if (output.refreshMillihertz > 0) {
+      const int64_t period = 1000000000LL / output.refreshMillihertz;
       fastest = fastest ? std::min(fastest, period) : period;
     }
   }
-  load.frameMicroseconds = std::max<int64_t>(options.delayMicroseconds, fastest);
+  load.frameMicroseconds = std::max(delayMicroseconds, fastest);
+  return load;
+}
+
+void PlanRasteriserThreads(WaylandDisplay& display, const HackOptions& options) {
+  std::vector<OutputState> outputs;
+  for (const auto& output : display.Outputs()) {
+    if (!output->gone) outputs.push_back(output->state);
+  }
   // A hardware driver never reads the variable, so it needs no taking back.
-  SetRasteriserThreads(load);
+  SetRasteriserThreads(OutputsLoad(outputs, options.delayMicroseconds));
 }
 
 }  // namespace purunimo

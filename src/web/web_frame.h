@@ -18,6 +18,10 @@ class WebGlFrame {
   // Floats per vertex in Vertices(): x, y, z, r, g, b.
   static constexpr int kStride = 6;
 
+  // The page's WebGL has no fixed state: its JS takes the clear colour and the lines from the
+  // session's set-up (WebSaver's background and lines) before the first frame.
+  void SetFixedState(int16_t, bool) {}
+
   void Clear() {}
   void LoadIdentity();
   void Translate(float x, float y, float z);

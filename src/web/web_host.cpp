@@ -189,7 +189,7 @@ class WebSaver {
     session_.StartAt(startTime);
   }
 
-  void Resize(int width, int height) { session_.DrawableResized(frame_, width, height); }
+  void Resize(int width, int height) { session_.Layout(frame_, {width, height, {}}); }
   void Frame() { session_.Frame(host_, frame_); }
   void Redraw() { session_.Redraw(host_, frame_); }
   int32_t Time() const { return session_.Time(); }

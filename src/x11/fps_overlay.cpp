@@ -7,12 +7,10 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "render/gl_text_panel.h"
 #include "posix/end_signals.h"
+#include "render/gl_text_panel.h"
 
 namespace purunimo {
 
@@ -20,7 +18,6 @@ FpsOverlay::FpsOverlay(Display* display, Window window) : display_(display), win
   font_ = XLoadQueryFont(display, "fixed");
   if (!font_) return;  // no text then, the counting still runs
   glGenTextures(1, &texture_);
-  Paint(0);
 }
 
 FpsOverlay::~FpsOverlay() {
@@ -28,10 +25,7 @@ FpsOverlay::~FpsOverlay() {
   if (font_) XFreeFont(display_, font_);
 }
 
-void FpsOverlay::Paint(long long triangles) {
-  char lines[2][64];
-  std::snprintf(lines[0], sizeof lines[0], "FPS: %.1f", shownRate_);
-  std::snprintf(lines[1], sizeof lines[1], "Triangles: %lld", triangles);
+void FpsOverlay::Paint(const std::array<std::string, 2>& lines) {
   const int lineHeight = font_->ascent + font_->descent;
   const int w = textureSize_[0], h = textureSize_[1];
   const Pixmap pixmap = XCreatePixmap(display_, window_, w, h, 1);
@@ -42,9 +36,10 @@ void FpsOverlay::Paint(long long triangles) {
   XSetForeground(display_, gc, 1);
   textWidth_ = 0;
   for (int i = 0; i < 2; ++i) {
-    const int length = int(std::strlen(lines[i]));
-    XDrawString(display_, pixmap, gc, 4, 3 + font_->ascent + i * lineHeight, lines[i], length);
-    textWidth_ = std::max(textWidth_, 8 + XTextWidth(font_, lines[i], length));
+    const int length = int(lines[i].size());
+    const char* text = lines[i].c_str();
+    XDrawString(display_, pixmap, gc, 4, 3 + font_->ascent + i * lineHeight, text, length);
+    textWidth_ = std::max(textWidth_, 8 + XTextWidth(font_, text, length));
   }
   textHeight_ = 6 + 2 * lineHeight;
   XImage* image = XGetImage(display_, pixmap, 0, 0, w, h, 1, XYPixmap);
@@ -70,25 +65,9 @@ void FpsOverlay::Paint(long long triangles) {
 }
 
 void FpsOverlay::Frame(long long triangles, int width, int height) {
-  ++frames_;
-  ++windowFrames_;
-  triangles_ = triangles;
-  const Clock::time_point now = Clock::now();
-  if (const int continued = Continuations(); continued != continuations_) {
-    // Stopped since the last frame: that gap counts for neither figure.
-    continuations_ = continued;
-    stopped_ += now - lastFrame_;
-    windowStart_ += now - lastFrame_;
-  }
-  lastFrame_ = now;
-  const double seconds = std::chrono::duration<double>(now - windowStart_).count();
-  if (seconds >= 1.0) {
-    shownRate_ = double(windowFrames_) / seconds;
-    windowFrames_ = 0;
-    windowStart_ = now;
-    if (texture_) Paint(triangles);
-  }
+  const bool fresh = meter_.Frame(FpsMeter::Clock::now(), triangles, Continuations());
   if (!texture_) return;
+  if (fresh) Paint(meter_.Lines());
 
   const float u = float(textWidth_) / float(textureSize_[0]);
   const float bottom = 1.0f - float(textHeight_) / float(textureSize_[1]);
@@ -97,12 +76,7 @@ void FpsOverlay::Frame(long long triangles, int width, int height) {
 }
 
 std::string FpsOverlay::Summary() const {
-  const double seconds = std::chrono::duration<double>(Clock::now() - start_ - stopped_).count();
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "%lld frames in %.1f s: %.1f frames per second, %lld triangles in the last frame",
-                frames_, seconds, seconds > 0 ? double(frames_) / seconds : 0.0, triangles_);
-  return text;
+  return meter_.Summary(FpsMeter::Clock::now(), Continuations());
 }
 
 }  // namespace purunimo

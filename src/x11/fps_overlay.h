@@ -6,8 +6,10 @@
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
+#include <array>
 #include <string>
+
+#include "session/fps_meter.h"
 
 namespace purunimo {
 
@@ -22,25 +24,19 @@ class FpsOverlay {
   // drawable and leaves the GL state as it found it.
   void Frame(long long triangles, int width, int height);
 
-  // "N frames in S s: F frames per second" for the whole run.
+  // The whole run's summary line (FpsMeter's).
   std::string Summary() const;
 
  private:
-  void Paint(long long triangles);
+  void Paint(const std::array<std::string, 2>& lines);
 
-  using Clock = std::chrono::steady_clock;
+  FpsMeter meter_{FpsMeter::Clock::now()};
   Display* display_;
   Window window_;
   XFontStruct* font_ = nullptr;
   GLuint texture_ = 0;
   int textWidth_ = 0, textHeight_ = 0;  // the texture's used part
   int textureSize_[2] = {256, 64};
-  Clock::time_point start_ = Clock::now(), windowStart_ = start_, lastFrame_ = start_;
-  Clock::duration stopped_{};  // time spent stopped (SIGSTOP), which no frame could use
-  int continuations_ = 0;
-  long long frames_ = 0, windowFrames_ = 0;
-  double shownRate_ = 0.0;
-  long long triangles_ = 0;
 };
 
 }  // namespace purunimo

@@ -5,7 +5,6 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,8 +13,8 @@
 #include "posix/rasteriser_environment.h"
 #include "render/gl_array_frame.h"
 #include "render/gl_frame.h"
-#include "render/gl_state.h"
 #include "session/frame_pacer.h"
+#include "session/paced_wait.h"
 #include "session/saver_session.h"
 #include "x11/fps_overlay.h"
 #include "x11/glx_context.h"
@@ -24,24 +23,6 @@
 
 namespace purunimo {
 namespace {
-
-// The longest sleep between two looks at the end signals, whose arrival may fall just
-// before a wait and so not interrupt it.
-constexpr std::chrono::microseconds kLongestWait{50000};
-
-// The Linux drawing layer with the triangles of each frame counted for the overlay.
-struct HackGl : ArrayGlCalls {
-  long long vertices = 0;
-
-  void Clear() {
-    vertices = 0;
-    ArrayGlCalls::Clear();
-  }
-  void DrawPrepared(const FrameAhead& ahead) {
-    ArrayGlCalls::DrawPrepared(ahead);
-    vertices += Arrays().VertexCount();
-  }
-};
 
 class HackHost {
  public:
@@ -53,10 +34,7 @@ class HackHost {
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
         // Its own window is drawn once it is mapped; the others are assumed seen.
         mapped_(!target.own),
-        threadsSetHere_(threadsSetHere) {
-    // The monitors are the layout's, fixed for the run.
-    session_.MonitorsChanged(target.viewports);
-  }
+        threadsSetHere_(threadsSetHere) {}
 
   int Run() {
     GlxContext context(display_, target_.visual.get(), target_.window);
@@ -67,8 +45,6 @@ class HackHost {
     }
     TakeBackRasteriserThreads(threadsSetHere_,
                               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    SetFixedGlState(session_.Setup().tone, session_.Setup().wireframe);
-    gl_.ReadDrawableBuffers();
     if (options_.fps) overlay_ = std::make_unique<FpsOverlay>(display_, target_.window);
     session_.Run(*this, gl_);
     if (overlay_) std::fprintf(stderr, "purunimo: %s\n", overlay_->Summary().c_str());
@@ -79,25 +55,25 @@ class HackHost {
   bool Gone() const { return windowGone_; }
 
   // SaverHost: before each frame, its input, and the wait for the frame's time; its own
-  // window that nobody can see gets no frames at all. A new size reaches the session here,
-  // between frames.
+  // window that nobody can see gets no frames at all. The layout reaches the session here,
+  // between frames: the window's size, and the monitors, fixed for the run.
   void PumpMessages() {
-    for (;;) {
-      if (!HandleEvents()) {
-        session_.Stop();
-        return;
+    struct Waiter {
+      HackHost& host;
+      bool Handle() { return host.HandleEvents(); }
+      FrameReadiness Readiness() const {
+        return host.mapped_ && !host.obscured_ ? FrameReadiness::kReady : FrameReadiness::kUnseen;
       }
-      const bool seen = mapped_ && !obscured_;
-      if (!seen) pacer_.Reset();
-      const auto wait = seen ? pacer_.Remaining(FramePacer::Clock::now()) : kLongestWait;
-      if (wait <= std::chrono::microseconds::zero()) break;
-      WaitForXEvents(display_, std::min(wait, kLongestWait));
+      void Wait(std::chrono::microseconds longest) { WaitForXEvents(host.display_, longest); }
+    } waiter{*this};
+    if (!WaitForFrameTime(pacer_, waiter)) {
+      session_.Stop();
+      return;
     }
-    pacer_.Started(FramePacer::Clock::now());
     if (toldWidth_ != target_.width || toldHeight_ != target_.height) {
       toldWidth_ = target_.width;
       toldHeight_ = target_.height;
-      session_.DrawableResized(gl_, target_.width, target_.height);
+      session_.Layout(gl_, {target_.width, target_.height, target_.viewports});
     }
   }
 
@@ -108,7 +84,7 @@ class HackHost {
   }
 
   void Swap() {
-    const long long triangles = gl_.vertices / 3;
+    const long long triangles = gl_.Arrays().VertexCount() / 3;
     if (overlay_ && target_.viewports.size() > 1) {
       // Over several monitors the figures go into the first monitor's corner.
       const Viewport& first = target_.viewports.front();
@@ -185,7 +161,7 @@ class HackHost {
   XTarget& target_;
   const HackOptions& options_;
   SaverSession session_;
-  HackGl gl_;
+  ArrayGlCalls gl_;
   int toldWidth_ = -1, toldHeight_ = -1;  // the size the session was told last; none at first
   FramePacer pacer_;
   bool mapped_, obscured_ = false;
@@ -197,7 +173,8 @@ class HackHost {
 }  // namespace
 
 int RunHack(Display* display, XTarget& target, const HackOptions& options, bool threadsSetHere) {
-  auto host = std::make_unique<HackHost>(display, target, options, threadsSetHere);  // the lattice is large
+  auto host =
+      std::make_unique<HackHost>(display, target, options, threadsSetHere);  // the lattice is large
   const int status = host->Run();
   if (target.own && !host->Gone()) XDestroyWindow(display, target.window);
   XSync(display, False);

@@ -45,7 +45,7 @@ inline SeenFrame LiteralSeenFrame(Surface& surface, int32_t T) {
 
 // A host that calls back at each of its three calls; the message point answers as told.
 struct RecordingHost {
-  std::function<void()> onPump, onSwap;
+  std::function<void()> onPump, onMessagePoint, onSwap;
   bool keepGoing = true;
   int pumps = 0, messagePoints = 0, swaps = 0;
   void PumpMessages() {
@@ -54,6 +54,7 @@ struct RecordingHost {
   }
   bool MessagePoint() {
     ++messagePoints;
+    if (onMessagePoint) onMessagePoint();
     return keepGoing;
   }
   void Swap() {

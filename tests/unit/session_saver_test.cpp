@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame_support.h"
@@ -130,6 +131,8 @@ TEST(SaverSession, SetUpFromTheRecordTurnsSizesIntoRadii) {
 
 struct ProjectionRecorder {
   std::vector<std::vector<double>> calls;
+  std::vector<std::pair<int16_t, bool>> fixedStates;  // each SetFixedState's tone and lines
+  void SetFixedState(int16_t tone, bool wireframe) { fixedStates.push_back({tone, wireframe}); }
   void Viewport(int x, int y, int w, int h) {
     calls.push_back({1.0 * x, 1.0 * y, 1.0 * w, 1.0 * h});
   }
@@ -149,16 +152,15 @@ TEST(SaverSession, OneViewportIsProjectedOutsideTheFramesSeveralInThem) {
   EXPECT_TRUE(none.calls.empty());
 
   ProjectionRecorder one;
-  session.DrawableResized(one, 640, 0);
+  session.Layout(one, {640, 0, {}});
   EXPECT_EQ(one.calls, (std::vector<std::vector<double>>{{0, 0, 640, 1}, {45, 640, 1, 100}}));
   ProjectedStreamGl oneFrame;
   session.Redraw(host, oneFrame);
   EXPECT_TRUE(oneFrame.calls.empty());
 
   const Viewport two[] = {{0, 0, 800, 600}, {800, 0, 1024, 768}};
-  session.MonitorsChanged(two);
   ProjectionRecorder several;
-  session.DrawableResized(several, 1824, 768);
+  session.Layout(several, {1824, 768, two});
   EXPECT_TRUE(several.calls.empty());
   ProjectedStreamGl severalFrame;
   session.Redraw(host, severalFrame);
@@ -167,11 +169,158 @@ TEST(SaverSession, OneViewportIsProjectedOutsideTheFramesSeveralInThem) {
 
   // Back to one monitor: the drawable is the viewport again once its size is told.
   const Viewport single[] = {{0, 0, 640, 480}};
-  session.MonitorsChanged(single);
   ProjectionRecorder again;
-  session.DrawableResized(again, 640, 480);
+  session.Layout(again, {640, 480, single});
   EXPECT_EQ(again.calls,
             (std::vector<std::vector<double>>{{0, 0, 640, 480}, {45, 640.0 / 480.0, 1, 100}}));
+}
+
+// The session sets its own GL state, once, on the context current at its set-up: in the
+// Windows saver's InitGL between its load steps, or at a host's first layout.
+TEST(SaverSession, SetsItsFixedStateOnceAtInitGlOrTheFirstLayout) {
+  Settings settings = Small(100);
+  settings.ColorTone = 2;
+  settings.Wireframe = 1;
+  const std::vector<std::pair<int16_t, bool>> once = {{2, true}};
+
+  SaverSession loaded = SaverSession::Loaded(SetupFrom(settings));
+  ProjectionRecorder first, later;
+  loaded.Layout(first, {640, 480, {}});
+  loaded.Layout(later, {800, 600, {}});
+  EXPECT_EQ(first.fixedStates, once);
+  EXPECT_TRUE(later.fixedStates.empty());
+  EXPECT_EQ(later.calls.size(), 2u);  // the projection is set at every layout
+
+  SaverSession windows(SetupFrom(settings));
+  windows.LoadTables();
+  ProjectionRecorder context;
+  windows.InitGL(context);
+  EXPECT_EQ(context.fixedStates, once);
+  EXPECT_TRUE(context.calls.empty());  // the projection waits for the activation's layout
+  windows.Layout(context, {640, 480, {}});
+  EXPECT_EQ(context.fixedStates, once);
+  // InitGL placed the lumps: the frames are the loaded session's.
+  RecordingHost host;
+  StreamGl a, b;
+  ASSERT_TRUE(windows.Redraw(host, a));
+  ASSERT_TRUE(loaded.Redraw(host, b));
+  EXPECT_EQ(a.frame, b.frame);
+}
+
+// A display change handled at the message point inside a frame: that frame was drawn for
+// the layout that has gone and is not shown; the next frame is, in the new layout. The
+// same layout told again changes nothing.
+TEST(SaverSession, AFrameWhoseLayoutChangedAtItsMessagePointIsNotShown) {
+  const Viewport two[] = {{0, 0, 800, 600}, {800, 0, 1024, 768}};
+  const Viewport moved[] = {{0, 0, 1024, 768}, {1024, 168, 800, 600}};
+  struct Case {
+    const char* name;
+    DrawableLayout before, after;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the drawable resized", {640, 480, {}}, {1024, 768, {}}, false},
+      {"a second monitor", {800, 600, {}}, {1824, 768, two}, false},
+      {"monitors moved", {1824, 768, two}, {1824, 768, moved}, false},
+      {"back to one", {1824, 768, two}, {800, 600, {}}, false},
+      {"the same again", {1824, 768, two}, {1824, 768, two}, true},
+      {"the same size again", {640, 480, {}}, {640, 480, {}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverSession session = SaverSession::Loaded(SetupFrom(Small(100)));
+    ProjectedStreamGl gl;
+    session.Layout(gl, c.before);
+    RecordingHost host;
+    host.onMessagePoint = [&] {
+      if (host.messagePoints == 1) session.Layout(gl, c.after);
+    };
+    ASSERT_TRUE(session.Frame(host, gl));
+    EXPECT_EQ(host.swaps, c.shown ? 1 : 0);
+    EXPECT_EQ(session.Time(), 100);  // the clock went on all the same
+    gl.calls.clear();
+    ASSERT_TRUE(session.Frame(host, gl));
+    EXPECT_EQ(host.swaps, c.shown ? 2 : 1);
+    // Over several monitors, the next frame projects the new ones.
+    std::vector<std::vector<double>> viewports;
+    for (size_t i = 0; i < gl.calls.size(); i += 2) viewports.push_back(gl.calls[i]);
+    std::vector<std::vector<double>> expected;
+    if (c.after.monitors.size() > 1) {
+      for (const Viewport& v : c.after.monitors) {
+        expected.push_back({1.0 * v.x, 1.0 * v.y, 1.0 * v.width, 1.0 * v.height});
+      }
+    }
+    EXPECT_EQ(viewports, expected);
+  }
+}
+
+// A host with a surface per output: each frame enters each viewport's surface, clears a
+// surface entered anew and not one it shares, and skips one that cannot be drawn; with
+// one output too, whose projection then comes with the frame.
+TEST(SaverSession, AHostWithASurfacePerOutputEntersEachInEveryFrame) {
+  struct Trace {
+    std::vector<std::string> calls;
+  };
+  struct SurfaceHost : RecordingHost {
+    Trace* trace = nullptr;
+    std::vector<SurfaceEntry> entries;
+    SurfaceEntry EnterSurface(std::size_t index) {
+      trace->calls.push_back("enter " + std::to_string(index));
+      return entries.at(index);
+    }
+  };
+  struct TraceGl : StreamGl {
+    Trace* trace = nullptr;
+    void SetFixedState(int16_t, bool) {}
+    void Clear() {
+      trace->calls.push_back("clear");
+      StreamGl::Clear();
+    }
+    void Viewport(int, int, int w, int h) {
+      trace->calls.push_back("viewport " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    void Perspective(double, double, double, double) {}
+    void BeginTriangles() { trace->calls.push_back("batch"); }
+  };
+  static_assert(SurfacePerOutputHost<SurfaceHost>);
+
+  using E = SurfaceEntry;
+  const Viewport three[] = {{0, 0, 1280, 720}, {0, 0, 512, 384}, {512, 0, 512, 384}};
+  const Viewport one[] = {{0, 0, 1024, 768}};
+  struct Case {
+    const char* name;
+    std::span<const Viewport> viewports;
+    std::vector<SurfaceEntry> entries;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"three outputs, two of them in one window",
+       three,
+       {E::kNew, E::kNew, E::kSame},
+       {"enter 0", "clear", "viewport 1280x720", "batch", "enter 1", "clear", "viewport 512x384",
+        "batch", "enter 2", "viewport 512x384", "batch"}},
+      {"one that cannot be drawn now",
+       three,
+       {E::kNew, E::kSkip, E::kNew},
+       {"enter 0", "clear", "viewport 1280x720", "batch", "enter 1", "enter 2", "clear",
+        "viewport 512x384", "batch"}},
+      {"one output", one, {E::kNew}, {"enter 0", "clear", "viewport 1024x768", "batch"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trace trace;
+    SurfaceHost host;
+    host.trace = &trace;
+    host.entries = c.entries;
+    TraceGl gl;
+    gl.trace = &trace;
+    SaverSession session = SaverSession::Loaded(SetupFrom(Small(100)));
+    session.Layout(gl, {c.viewports[0].width, c.viewports[0].height, c.viewports});
+    trace.calls.clear();
+    ASSERT_TRUE(session.Frame(host, gl));
+    EXPECT_EQ(trace.calls, c.calls);
+    EXPECT_EQ(host.swaps, 1);
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(GlPictures, ArraysDrawTheCallsPixels) {
     OpenGlCalls calls;
     const auto expected = Frames(scene, calls);
     ArrayGlCalls gl;
-    gl.ReadDrawableBuffers();
+    gl.SetFixedState(scene.tone, scene.wireframe);
     const auto drawn = Frames(scene, gl);
     ASSERT_EQ(drawn.size(), expected.size());
     for (size_t frame = 0; frame < drawn.size(); ++frame) {

@@ -16,7 +16,6 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/system_calls_win32.h"
 #include "render/gl_frame.h"
-#include "render/gl_state.h"
 #include "saver/gl_context_win32.h"
 #include "session/frame_drawer.h"
 #include "session/saver_session.h"
@@ -138,12 +137,12 @@ int Run(int n, int frames) {
     return 1;
   }
   const Settings settings = Defaults(n);
-  SetFixedGlState(settings.ColorTone, settings.Wireframe != 0);
   auto surface = MakeSurface(settings);
   auto inTurnsSurface = MakeSurface(settings);
   SaverSession session = SaverSession::Loaded(SetupFrom(settings));
-  OpenGlCalls projection;
-  session.DrawableResized(projection, kWidth, kHeight);
+  // The fixed state and the projection, as the saver window's load and activation set them.
+  OpenGlCalls setUp;
+  session.Layout(setUp, {kWidth, kHeight, {}});
 
   std::vector<std::vector<Op>> streams(static_cast<size_t>(frames));
   size_t vertices = 0;
