@@ -34,6 +34,24 @@
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 
+  // The page's first WebGL context sets up the browser's connection to its GPU process,
+  // which can hold the page up for a tenth of a second and more (SwiftShader here); a
+  // worker's context pays that off the main thread while the module downloads, after
+  // which the page's own comes in a few milliseconds. Where workers have no WebGL the
+  // page just makes its own.
+  const warmedUp = new Promise((resolve) => {
+    const source = 'try { new OffscreenCanvas(1, 1).getContext("webgl").finish(); } catch {} postMessage(0);';
+    try {
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      const worker = new Worker(url);
+      URL.revokeObjectURL(url);
+      worker.onmessage = worker.onerror = () => resolve(worker);
+      setTimeout(() => resolve(worker), 2000);
+    } catch {
+      resolve(null);
+    }
+  });
+
   // Served, the module comes as its own .wasm that the browser compiles while it arrives;
   // from a folder (file://) no .wasm can be fetched, so the one with the module inside.
   const loadModule = () => new Promise((resolve, reject) => {
@@ -278,6 +296,7 @@
   // A kept drawing buffer costs a copy per frame (about 4 ms of 35 at 1024 x 768 in
   // SwiftShader), so only a still keeps it, for whoever reads its pixels. desynchronized
   // measured about 10 ms a frame dearer there, and is left out.
+  const warmWorker = await warmedUp;
   await nextTask();
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: true,
                                            preserveDrawingBuffer: still,
@@ -338,6 +357,7 @@
              modelViewAt: gl.getUniformLocation(program, 'modelView') };
   };
   let drawing = gl && makeDrawing();
+  if (warmWorker) warmWorker.terminate();
   // Without the shader there is nothing to draw with, lost context or not.
   const canDraw = Boolean(drawing);
 
