@@ -125,7 +125,10 @@ class WebDriverBrowser {
                      `[Settings]\ngtk-enable-animations=${reducedMotion ? 'false' : 'true'}\n`);
     fs.writeFileSync(path.join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
     const port = await freePort();
+    // No shader cache: nothing written that the browser's last processes could still be
+    // writing when its home goes.
     const env = { ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: config,
+                  MESA_SHADER_CACHE_DISABLE: 'true',
                   XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local') };
     if (language) Object.assign(env, { LANGUAGE: language, LANG: `${language}_JP.UTF-8` });
     const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
@@ -184,7 +187,7 @@ class WebDriverBrowser {
       this.driver.on('exit', resolve);
       this.driver.kill();
     });
-    fs.rmSync(this.home, { recursive: true, force: true });
+    fs.rmSync(this.home, { recursive: true, force: true, maxRetries: 10 });
   }
 }
 

@@ -114,7 +114,7 @@ try {
     const { functionName, url } = node.callFrame;
     const kind = url.startsWith('wasm://') ? 'module'
       : /\/(page|focus|words)\.js$/.test(url) ? 'page'
-        : url.endsWith('/purunimo.js') ? 'module'
+        : /\/purunimo\.(js|wasm)$/.test(url) ? 'module'
           : functionName === '(garbage collector)' ? 'gc'
             : functionName === '(idle)' ? 'idle'
               : functionName === '(program)' ? 'program' : 'other';

@@ -647,9 +647,12 @@ async function motion({ url, browser, launch }) {
   for (const moving of [false, true]) {
     await tab.keyboard.press(' ');
     const t = await frameTime(tab);
-    await sleep(300);
-    if (moving) check(await frameTime(tab) > t, 'Space did not start it again');
-    else check(await frameTime(tab) === t, 'Space did not pause');
+    // WebKit on a busy machine can take most of a second for its first frame again.
+    if (moving) await waitFor(async () => (await frameTime(tab)) > t, 'Space did not start it again');
+    else {
+      await sleep(300);
+      check(await frameTime(tab) === t, 'Space did not pause');
+    }
   }
   const other = await h.openPage(await launch(), `${url}?speed=50&time=1000`);
   await waitFor(async () => (await frameTime(other)) > 1000, 'without the preference it does not move');
