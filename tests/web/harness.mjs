@@ -12,13 +12,15 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
 
 // A static server on a free port of the loopback, sending each file as a server set up as
 // docs/web.md says would: its .br or .gz beside it when the browser takes that encoding.
-// Resolves to {url, close, hold(name), preludes, refused (the names it had no file for)}; hold keeps a file back until its release
-// is called; the scripts in preludes go into index.html before the page's own (for an
-// engine whose driver cannot run a script before the page does).
+// Resolves to {url, close, hold(name), preludes, refused, sent}: hold keeps a file back until
+// its release is called; the scripts in preludes go into index.html before the page's own
+// (for an engine whose driver cannot run a script before the page does); refused lists the
+// names it had no file for, sent each name's last encoding.
 export function serve(folder, { prelude = '' } = {}) {
   const held = new Map();
   const preludes = prelude ? [prelude] : [];
   const refused = [];
+  const sent = {};
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -39,6 +41,7 @@ export function serve(folder, { prelude = '' } = {}) {
     const encoding = [['br', '.br'], ['gzip', '.gz']].find(([token, suffix]) =>
       accepted.includes(token) && fs.existsSync(file + suffix));
     if (encoding) headers['Content-Encoding'] = encoding[0];
+    sent[path.basename(file)] = encoding ? encoding[0] : 'identity';
     response.writeHead(200, headers);
     fs.createReadStream(encoding ? file + encoding[1] : file).pipe(response);
   });
@@ -53,6 +56,7 @@ export function serve(folder, { prelude = '' } = {}) {
     hold,
     preludes,
     refused,
+    sent,
     close: () => new Promise((done) => {
       if (!server.listening) return done();
       server.close(done);

@@ -727,8 +727,9 @@ async function accessibility({ url, launch, lacks }) {
   }
 }
 
-// Installable (no installability errors), no failed request (a favicon among them), and
-// after one visit over http it opens offline with the same picture.
+// Installable (no installability errors), no failed request (a favicon among them), its
+// files sent compressed, and after one visit over http it opens offline with the same
+// picture.
 async function installable({ url, browser, server, lacks }) {
   const tab = await h.openPage(browser, `${url}?tone=0&time=4000&still=1`);
   const head = await tab.evaluate(() => ({
@@ -746,6 +747,9 @@ async function installable({ url, browser, server, lacks }) {
   }
   await sleep(300);
   check(server.refused.length === 0, `requests the server had no file for: ${server.refused}`);
+  // What it drew came compressed: the module and the scripts as their .br or .gz.
+  const plain = ['purunimo.wasm', 'purunimo.js', 'page.js', 'page.css'].filter((name) => !/^(br|gzip)$/.test(server.sent[name]));
+  check(plain.length === 0, `sent uncompressed: ${plain.map((name) => `${name} (${server.sent[name]})`)}`);
   const online = await h.canvasPng(tab);
   // The network gone: nothing answers at the page's address any more.
   await server.close();

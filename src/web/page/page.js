@@ -68,6 +68,7 @@
   try {
     core = await loadModule();
   } catch (error) {
+    warmedUp.then((worker) => worker?.terminate());
     byId('loading').remove();
     say(words.moduleFailed(error), 'error');
     return;
