@@ -33,10 +33,22 @@ export const lacking = {
   },
 };
 
+// The processes started here, ended with the run however it ends (MiniBrowser and WebKit's
+// own processes go with their driver and their display).
+const started = new Set();
+process.on('exit', () => {
+  for (const child of started) if (child.exitCode === null) child.kill('SIGKILL');
+});
+const track = (child) => {
+  started.add(child);
+  child.on('exit', () => started.delete(child));
+  return child;
+};
+
 // An X server of its own on the first free display, stopped by its pid.
 export async function startXvfb() {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
-                      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const child = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
+                            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] }));
   const display = await new Promise((resolve, reject) => {
     let text = '';
     child.stdio[3].on('data', (data) => {
@@ -131,7 +143,7 @@ class WebDriverBrowser {
                   MESA_SHADER_CACHE_DISABLE: 'true',
                   XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local') };
     if (language) Object.assign(env, { LANGUAGE: language, LANG: `${language}_JP.UTF-8` });
-    const driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+    const driver = track(spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' }));
     const browser = new WebDriverBrowser(`http://127.0.0.1:${port}`, driver, home, downloads);
     for (let i = 0; ; ++i) {
       try {

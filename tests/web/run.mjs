@@ -801,18 +801,28 @@ const page = path.resolve(args.page);
 const engine = args.engine;
 const group = String(args.cases).split(',');
 let work = null;
-const xvfb = engine === 'chromium' ? null : await startXvfb();
+// Firefox's and WebKit's display, started with their first browser.
+let xvfb = null;
+const display = async () => {
+  if (engine === 'chromium') return undefined;
+  xvfb ??= startXvfb();
+  return (await xvfb).display;
+};
 // One browser for each set of preferences the group's cases ask for, started when first
 // asked for and kept for the group.
 const browsers = new Map();
 const launch = (options = {}) => {
   const key = JSON.stringify(options);
   if (!browsers.has(key)) {
-    browsers.set(key, launchEngine(engine, { ...options, display: xvfb?.display,
-      downloads: fs.mkdtempSync(path.join(path.resolve(args.work), `downloads-${engine}-`)) }));
+    const downloads = fs.mkdtempSync(path.join(path.resolve(args.work), `downloads-${engine}-`));
+    browsers.set(key, display().then((shown) => launchEngine(engine, { ...options, display: shown, downloads })));
   }
   return browsers.get(key);
 };
+// Ended from outside (ctest's time-out, ^C): what the run started goes with it.
+for (const [signal, number] of [['SIGTERM', 15], ['SIGINT', 2], ['SIGHUP', 1]]) {
+  process.on(signal, () => process.exit(128 + number));
+}
 let status = 0;
 try {
   for (const name of group) {
@@ -847,7 +857,14 @@ try {
     }
   }
 } finally {
-  for (const browser of browsers.values()) await (await browser).close();
-  await xvfb?.stop();
+  for (const browser of browsers.values()) {
+    try {
+      await (await browser).close();
+    } catch (error) {
+      console.error(`${engine}: closing a browser: ${error.message}`);
+      status = 1;
+    }
+  }
+  await (await xvfb)?.stop();
 }
 process.exit(status);
