@@ -24,7 +24,6 @@ export const lacking = {
     devtools: 'WebKitGTK\'s WebDriver has no DevTools protocol: no installability report, no key codes of a TV remote',
     'file-chooser': 'WebKitGTK\'s WebDriver cannot catch the file chooser',
     phone: 'WebKitGTK\'s WebDriver emulates no phone (device pixels, touch, a window under 447 px)',
-    touch: 'WebKitGTK\'s WebDriver sends no touch',
     'hidden-tab': 'MiniBrowser\'s windows stay visible on a display without a window manager',
     'console-warnings': 'WebKitGTK\'s WebDriver reports no console messages',
     clipboard: 'WebKitGTK\'s WebDriver grants no clipboard reading',
@@ -211,7 +210,7 @@ class WebDriverTab {
     'addEventListener("unhandledrejection", (e) => purunimoErrors.push(String(e.reason)));';
 
   constructor(browser, handle) {
-    Object.assign(this, { browser, handle, keyboard: { press: (key) => this.press(key) },
+    Object.assign(this, { owner: browser, handle, keyboard: { press: (key) => this.press(key) },
                           mouse: { move: (x, y) => this.pointer([{ type: 'pointerMove', x, y }]),
                                    click: (x, y, { button = 'left' } = {}) => this.pointer([
                                      { type: 'pointerMove', x, y },
@@ -219,16 +218,20 @@ class WebDriverTab {
                                      { type: 'pointerUp', button: { left: 0, middle: 1, right: 2 }[button] }]) } });
   }
 
+  browser() {
+    return this.owner;
+  }
+
   async use() {
-    if (this.browser.current !== this.handle) {
-      await this.browser.call('POST', `${this.browser.session}/window`, { handle: this.handle });
-      this.browser.current = this.handle;
+    if (this.owner.current !== this.handle) {
+      await this.owner.call('POST', `${this.owner.session}/window`, { handle: this.handle });
+      this.owner.current = this.handle;
     }
-    return this.browser.session;
+    return this.owner.session;
   }
 
   async send(method, route, body) {
-    return this.browser.call(method, `${await this.use()}${route}`, body);
+    return this.owner.call(method, `${await this.use()}${route}`, body);
   }
 
   async goto(url) {
@@ -237,7 +240,7 @@ class WebDriverTab {
 
   // Through the page's server, the one thing before the page's own scripts it can give.
   async evaluateOnNewDocument(fn) {
-    this.browser.server.preludes.push(`(${fn})()`);
+    this.owner.server.preludes.push(`(${fn})()`);
   }
 
   async reload() {
@@ -330,12 +333,12 @@ class WebDriverTab {
   }
 
   async close() {
-    if (this.handle === this.browser.firstWindow) {
+    if (this.handle === this.owner.firstWindow) {
       await this.goto('about:blank');
       return;
     }
     await this.send('DELETE', '/window');
-    this.browser.current = null;
+    this.owner.current = null;
   }
 }
 export { WebDriverTab };

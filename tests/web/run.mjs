@@ -238,7 +238,7 @@ async function badSettingsFiles({ url, browser }) {
 // The saved file as the browser wrote it into its downloads folder, taken out of it so that
 // the next one has the same name.
 async function download(tab) {
-  const folder = (typeof tab.browser === 'function' ? tab.browser() : tab.browser).downloads;
+  const folder = tab.browser().downloads;
   await tab.click('#save-file');
   let file = null;
   await waitFor(() => {
