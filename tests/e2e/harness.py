@@ -64,21 +64,52 @@ def parse_words(line):
     return out
 
 
+# Under load Wine now and then fails to start a program at all: its loader cannot set the
+# process up, hands the file to its start.exe, and that one's ShellExecuteEx fails the same
+# way ("internal error"); `wine` ends with status 1, having said so on its standard output,
+# before any of the program ran. That is the platform failing beneath the case, not the
+# program: such a start is made again, up to this many starts in all.
+WINE_STARTS = 3
+
+
+def wine_did_not_start(code, output):
+    return code == 1 and b"ShellExecuteEx" in output
+
+
 class Program:
     """A Windows program started under Wine; its Unix process lives as long as it does."""
 
     def __init__(self, session, name, argv, interactive=False, env=None):
         self.name = name
         self.log = open(os.path.join(session.dir, f"{name}.log"), "ab")
-        # Only helpers that talk to the test get pipes; the saver's output goes to its log.
-        self.proc = subprocess.Popen(["wine", *argv], env=env or session.env,
-                                     stdin=subprocess.PIPE if interactive else subprocess.DEVNULL,
-                                     stdout=subprocess.PIPE if interactive else self.log,
-                                     stderr=self.log)
+        self.argv, self.env, self.interactive = ["wine", *argv], env or session.env, interactive
+        self.starts = 0
+        self._start()
         session.programs.append(self)
 
+    def _start(self):
+        self.starts += 1
+        self.output_from = os.fstat(self.log.fileno()).st_size
+        # Only helpers that talk to the test get pipes; the saver's output goes to its log.
+        pipe = subprocess.PIPE if self.interactive else None
+        self.proc = subprocess.Popen(self.argv, env=self.env,
+                                     stdin=pipe or subprocess.DEVNULL, stdout=pipe or self.log,
+                                     stderr=self.log)
+
+    def _started_again(self, output=b""):
+        """Once the program has ended: whether Wine had not started it (its output, from the
+        log and as given), and so it runs again."""
+        if self.starts >= WINE_STARTS or self.proc.returncode != 1:
+            return False
+        with open(self.log.name, "rb") as log:
+            log.seek(self.output_from)
+            if not wine_did_not_start(self.proc.returncode, output + log.read()):
+                return False
+        self._start()
+        return True
+
     def running(self):
-        return self.proc.poll() is None
+        return self.proc.poll() is None or self._started_again()
 
     def how_it_ended(self):
         """Exit code and the end of the program's output (its debugger notes among it), for
@@ -95,10 +126,13 @@ class Program:
         """Fails unless the program ends within bound seconds, by itself rather than by a
         crash (every program here ends with code 0); returns the time it took."""
         start = time.monotonic()
-        try:
-            code = self.proc.wait(timeout=bound)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{what or self.name} still running after {bound:.1f} s") from None
+        while True:
+            try:
+                code = self.proc.wait(timeout=max(0.0, bound - (time.monotonic() - start)))
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{what or self.name} still running after {bound:.1f} s") from None
+            if not self._started_again():
+                break
         check(code == 0, f"{what or self.name} ended with code {code}, a crash?")
         return time.monotonic() - start
 
@@ -117,6 +151,22 @@ class Program:
         thread.join(timeout)
         check(result and result[0], f"{self.name} printed nothing within {timeout:.1f} s")
         return result[0]
+
+    def first_line(self, timeout, expected):
+        """The first line a helper prints once it has started (expected(line) holds for it);
+        a start that Wine itself failed, which prints another, is made again."""
+        while True:
+            line = self.read_line(timeout)
+            if expected(line):
+                return line
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                return line
+            os.set_blocking(self.proc.stdout.fileno(), False)
+            rest = self.proc.stdout.read() or b""
+            if not self._started_again(line.encode() + rest):
+                return line
 
     def send(self, line):
         self.proc.stdin.write((line + "\n").encode())
@@ -284,20 +334,23 @@ class Session:
         check(program, "no host of the other bitness was given (--other-host)")
         argv = [program] + (["--settings-title"] if settings_title else [])
         host = Program(self, "host", argv + [str(width), str(height)], interactive=True)
-        line = host.read_line(START_BOUND)
+        line = host.first_line(START_BOUND, str.isdigit)
         check(line.isdigit(), f"host printed {line!r} instead of its window handle")
         return host, int(line)
 
     def probe(self, *arguments, locale=None):
         # Output goes through a file: Wine's background services may inherit the handles,
         # and a pipe would then not close when the probe ends.
-        with tempfile.TemporaryFile(dir=self.dir) as out:
-            code = subprocess.run(["wine", self.probe_program, *arguments],
-                                  env=self.locale_env(locale),
-                                  stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                  timeout=60).returncode
-            out.seek(0)
-            text = out.read().decode("ascii", "replace")
+        for _ in range(WINE_STARTS):
+            with tempfile.TemporaryFile(dir=self.dir) as out:
+                code = subprocess.run(["wine", self.probe_program, *arguments],
+                                      env=self.locale_env(locale), stdin=subprocess.DEVNULL,
+                                      stdout=out, stderr=subprocess.STDOUT, timeout=60).returncode
+                out.seek(0)
+                output = out.read()
+            if not wine_did_not_start(code, output):
+                break
+        text = output.decode("ascii", "replace")
         check(code == 0, f"probe {' '.join(arguments)} failed ({code}): {text}")
         return [parse_words(line) for line in text.splitlines() if line]
 
@@ -377,7 +430,8 @@ class Watcher:
     def __init__(self, session, captions):
         self.program = Program(session, "watcher", [session.probe_program, "watch", *captions],
                                interactive=True)
-        check(self.program.read_line(START_BOUND) == "ready", "the watcher did not start")
+        check(self.program.first_line(START_BOUND, lambda line: line == "ready") == "ready",
+              "the watcher did not start")
         self.captions = captions
 
     def stop(self):
