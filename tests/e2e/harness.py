@@ -164,7 +164,10 @@ class Program:
             except subprocess.TimeoutExpired:
                 return line
             os.set_blocking(self.proc.stdout.fileno(), False)
-            rest = self.proc.stdout.read() or b""
+            try:
+                rest = self.proc.stdout.read() or b""
+            except BlockingIOError:
+                rest = b""
             if not self._started_again(line.encode() + rest):
                 return line
 
