@@ -5,7 +5,8 @@ import os
 import signal
 import subprocess
 
-from harness import Failure, _die_with_parent, check
+from harness import Failure, check
+from x_server import die_with_parent
 
 # Each way, and what the system says when a program writes there.
 BROKEN = {"closed": "Bad file descriptor", "full": "No space left on device",
@@ -24,7 +25,7 @@ def spawn(argv, env, fd, how, **popen):
         given = subprocess.DEVNULL
 
     def prepare():
-        _die_with_parent()
+        die_with_parent()
         if how == "closed":
             os.close(fd)
 
