@@ -79,6 +79,12 @@ def view(area):
     return (left + right) / 2, (top + bottom) / 2, min(right - left, bottom - top)
 
 
+def reach(area):
+    """How far a monitor sees across and up from its centre, in units of its narrower side."""
+    left, top, right, bottom = area
+    return (right - left) / 2 / view(area)[2], (bottom - top) / 2 / view(area)[2]
+
+
 def goes_on_elsewhere(shot, areas, index, point, background):
     """Whether another monitor, whose view reaches further on that side, shows the picture
     lit at this lit edge pixel of monitor `index`: the lumps then really reach past this
@@ -131,18 +137,24 @@ def monitors_row(session, expected):
                     30, 0.2)
     shot.save_ppm(os.path.join(session.dir, "monitors.ppm"))
     # One frame drawn into every monitor: the same picture, scaled by the monitor's
-    # narrower side (the side that sees 45 degrees) and never stretched.
-    scales = [min(a[2] - a[0], a[3] - a[1]) for a in areas]
+    # narrower side (the side that sees 45 degrees) and never stretched; compared where
+    # both monitors see it, since the lumps may reach past a portrait monitor's sides.
+    scales = [view(a)[2] for a in areas]
     reference = None
-    for area, box, scale in zip(areas, boxes, scales):
-        cx, cy = (area[0] + area[2]) / 2, (area[1] + area[3]) / 2
+    for area, box in zip(areas, boxes):
+        cx, cy, scale = view(area)
         shape = tuple(v / scale for v in (box[0] - cx, box[1] - cy, box[2] - cx, box[3] - cy))
         if reference is None:
-            reference = shape
+            reference, reference_reach = shape, reach(area)
             continue
+        x, y = (min(a, b) for a, b in zip(reach(area), reference_reach))
+
+        def seen(s):
+            return max(s[0], -x), max(s[1], -y), min(s[2], x), min(s[3], y)
+
         # A pixel of rounding at either end of each edge, in the smaller monitor's units.
         slack = 3 / min(scales)
-        check(all(abs(a - b) <= slack for a, b in zip(shape, reference)),
+        check(all(abs(a - b) <= slack for a, b in zip(seen(shape), seen(reference))),
               f"the lumps at {box} in the monitor at {area} are not the primary's picture "
               f"{boxes[0]} at its own scale: {shape} against {reference}")
     # The whole picture on every monitor, frame after frame: its outermost pixels stay
