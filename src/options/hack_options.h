@@ -50,6 +50,9 @@ struct HackOptions {
   bool fps = false;
   // The least time from the start of one frame to the start of the next (0: none).
   int delayMicroseconds = kDefaultDelayMicroseconds;
+  // The Wayland program's idle mode: shown after this much idle time, again and again
+  // (0: shown at once, until a key).
+  int idleSeconds = 0;
 
   // The renderer's picture: a still, or an animation of `frames` frames from `time` on.
   std::string out;
@@ -58,8 +61,8 @@ struct HackOptions {
   int frameRate = kDefaultFrameRate;  // of the animation, frames per second
 
   bool settingsFileGiven = false;  // --settings FILE was on the command line
-  bool help = false;     // print the usage and end
-  bool version = false;  // print the name and version and end
+  bool help = false;               // print the usage and end
+  bool version = false;            // print the name and version and end
 };
 
 // What went wrong: one line for stderr, whether the usage follows, and the exit status.

@@ -47,7 +47,10 @@ class WaylandHost {
         shown_(shown),
         session_(SaverSession::Loaded(SetupFrom(options.settings))),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
-        gl_(*this) {}
+        gl_(*this) {
+    // Every showing of the idle mode tries every output again.
+    for (auto& output : display_.Outputs()) output->givenUp = output->covered = false;
+  }
   // The surfaces are the host's and go before the EGL context they draw with.
   ~WaylandHost() {
     for (auto& output : display_.Outputs()) output->surface.reset();
