@@ -37,12 +37,14 @@ int RunIdleMode(WaylandDisplay& display, EglContext& egl, const HackOptions& opt
       continue;
     }
     watch.Showing();
+    // A key seen since the last showing was not meant for this one: the monitor may have
+    // told of the key that ended the last one before the key itself came.
+    display.ForgetInput();
     // The saver's own line for a compositor that went; a signal ends the run with 0.
     const int status =
         RunWaylandSaver(display, egl, options, [&] { return follow() == IdlePhase::kShowing; });
     if (status != 0) return status;
     if (cycle.Phase() == IdlePhase::kShowing) cycle.On(IdleEvent::kSaverEnded);
-    display.ForgetInput();
   }
   if (display.Broken()) {
     std::fputs("purunimo-wayland: the compositor closed the connection\n", stderr);

@@ -44,7 +44,7 @@ class WaylandDisplay {
   const WaylandGlobals& Globals() const { return globals_; }
   std::vector<std::unique_ptr<Output>>& Outputs() { return outputs_; }
 
-  // A key or a pointer button was pressed on one of the seats; forgotten between showings
+  // A key or a pointer button was pressed on one of the seats; forgotten before each showing
   // of the idle mode.
   bool InputEnded() const { return inputEnded_; }
   void ForgetInput() { inputEnded_ = false; }
