@@ -173,7 +173,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-9s %-10s %-32s %11s %9s %11s %9s\n", "size", "scene", "path", "cpu/frame",
                 "of today", "real/frame", "of today");
     for (int size = 0; size < 2; ++size) {
-      for (auto [n, largest] : {std::pair{31, 0}, std::pair{40, 1}}) {
+      for (const auto& scene : {std::pair{31, 0}, std::pair{40, 1}}) {
+        // Named copies: clang before 16 lets no lambda capture a structured binding.
+        const int n = scene.first, largest = scene.second;
         const auto name = [&](int path) {
           return "BM_GlFrame/size:" + std::to_string(size) + "/N:" + std::to_string(n) +
                  "/path:" + std::to_string(path) + "/largest:" + std::to_string(largest) +

@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: MIT
-# The release's date and time from the newest entry of debian/changelog, whose version must
-# be the project's: the manual pages carry the date, the packages the time where no commit
-# gives one.
+# The release's date and time from the newest entry of debian/changelog, whose upstream
+# version must be the project's: the manual pages carry the date, the packages the time where
+# no commit gives one. The Debian revision after it (1.0.0-1) numbers the packaging of that
+# release, in CPack's package too.
 file(READ ${PROJECT_SOURCE_DIR}/debian/changelog purunimo_changelog)
-if(NOT purunimo_changelog MATCHES "^purunimo \\(([^)]+)\\)")
-  message(FATAL_ERROR "debian/changelog: no version in its first line")
+if(NOT purunimo_changelog MATCHES "^purunimo \\(([^)-]+)-([^)-]+)\\)")
+  message(FATAL_ERROR "debian/changelog: no version with a Debian revision in its first line")
 endif()
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "debian/changelog is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}")
 endif()
+set(PURUNIMO_DEBIAN_REVISION ${CMAKE_MATCH_2})
 # The first trailer line is the newest entry's.
 if(NOT purunimo_changelog MATCHES "\n -- [^\n]*  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000\n")
   message(FATAL_ERROR "debian/changelog: the newest entry's trailer is not dated in UTC (+0000)")

@@ -2,7 +2,9 @@
 // purunimo-describe: writes what the package ships about the programs' options, from the
 // option table: the daemon's settings description and the manual pages.
 //   purunimo-describe xml|hack-man|render-man|wayland-man FILE
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -30,11 +32,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "purunimo-describe: unknown kind \"%s\"\n", argv[1]);
     return 2;
   }
+  errno = 0;
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out << text;
-  out.close();
+  out.close();  // the last bytes are written here, and may fail here
   if (!out) {
-    std::fprintf(stderr, "purunimo-describe: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "purunimo-describe: cannot write %s%s%s\n", argv[2], errno ? ": " : "",
+                 errno ? std::strerror(errno) : "");
     return 1;
   }
   return 0;

@@ -11,6 +11,43 @@ include(GNUInstallDirs)
 # build time by a small program that links the same table.
 add_executable(purunimo-describe ${CMAKE_CURRENT_LIST_DIR}/describe.cpp)
 target_link_libraries(purunimo-describe PRIVATE purunimo_core)
+if(PURUNIMO_DESCRIBE_ONLY)
+  return()
+endif()
+# A cross build runs it through the emulator it is given; without one, the build machine
+# builds its own from the same sources, in a tree of its own with the build machine's
+# compilers (CC_FOR_BUILD and CXX_FOR_BUILD where set) and none of the target's flags.
+set(describe purunimo-describe)
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  include(ExternalProject)
+  set(build_machine ${CMAKE_BINARY_DIR}/build-machine)
+  set(build_cc cc)
+  set(build_cxx c++)
+  if(DEFINED ENV{CC_FOR_BUILD})
+    set(build_cc $ENV{CC_FOR_BUILD})
+  endif()
+  if(DEFINED ENV{CXX_FOR_BUILD})
+    set(build_cxx $ENV{CXX_FOR_BUILD})
+  endif()
+  set(unset)
+  foreach(variable CC CXX CFLAGS CXXFLAGS CPPFLAGS LDFLAGS PKG_CONFIG_PATH PKG_CONFIG_LIBDIR
+                   PKG_CONFIG_SYSROOT_DIR)
+    list(APPEND unset --unset=${variable})
+  endforeach()
+  ExternalProject_Add(purunimo_build_machine_describe
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${build_machine}
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env ${unset}
+                      ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${build_machine}
+                      -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+                      -DPURUNIMO_DESCRIBE_ONLY=ON -DCMAKE_C_COMPILER=${build_cc}
+                      -DCMAKE_CXX_COMPILER=${build_cxx}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${build_machine} --target purunimo-describe
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${build_machine}/purunimo-describe
+    INSTALL_COMMAND "")
+  set(describe ${build_machine}/purunimo-describe)
+endif()
 set(described ${CMAKE_BINARY_DIR}/packaging)
 set(described_files)
 set(described_kinds xml=purunimo.xml hack-man=purunimo.6 render-man=purunimo-render.6)
@@ -24,21 +61,22 @@ foreach(kind_file ${described_kinds})
   if(file MATCHES "\\.6$")
     # gzip -9n: Debian's compression for manual pages, without a time stamp in the file.
     add_custom_command(OUTPUT ${out}.gz
-                       COMMAND purunimo-describe ${kind} ${out}
+                       COMMAND ${describe} ${kind} ${out}
                        COMMAND gzip -9nf ${out}
-                       DEPENDS purunimo-describe VERBATIM)
+                       DEPENDS ${describe} VERBATIM)
     list(APPEND described_files ${out}.gz)
   else()
-    add_custom_command(OUTPUT ${out} COMMAND purunimo-describe ${kind} ${out}
-                       DEPENDS purunimo-describe VERBATIM)
+    add_custom_command(OUTPUT ${out} COMMAND ${describe} ${kind} ${out}
+                       DEPENDS ${describe} VERBATIM)
     list(APPEND described_files ${out})
   endif()
 endforeach()
-# The changelog is Debian's, gzipped as Debian ships it; cmake/Release.cmake checks its version.
-add_custom_command(OUTPUT ${described}/changelog.gz
-                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${described}/changelog.gz
+# The changelog is Debian's, gzipped and named as Debian ships a package's own (the project
+# keeps no other); cmake/Release.cmake checks its version.
+add_custom_command(OUTPUT ${described}/changelog.Debian.gz
+                   COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${described}/changelog.Debian.gz
                    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
-list(APPEND described_files ${described}/changelog.gz)
+list(APPEND described_files ${described}/changelog.Debian.gz)
 # Debian compresses documentation above 4 kB: the notices, as dh_compress would.
 add_custom_command(OUTPUT ${described}/THIRD-PARTY-NOTICES.txt.gz
                    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt
@@ -49,6 +87,9 @@ list(APPEND described_files ${described}/THIRD-PARTY-NOTICES.txt.gz)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/purunimo.metainfo.xml.in
                ${described}/io.github.purunimo.purunimo.metainfo.xml @ONLY)
 add_custom_target(purunimo_described ALL DEPENDS ${described_files})
+if(TARGET purunimo_build_machine_describe)
+  add_dependencies(purunimo_described purunimo_build_machine_describe)
+endif()
 
 install(FILES ${described}/purunimo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
@@ -83,9 +124,12 @@ install(CODE "
 ")
 install(FILES ${described}/io.github.purunimo.purunimo.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${described}/changelog.gz
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${described}/changelog.Debian.gz
               ${described}/THIRD-PARTY-NOTICES.txt.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/purunimo)
+# What lintian is told about the package and why (the file says).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/purunimo.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME purunimo)
 if(TARGET purunimo-render)
   install(TARGETS purunimo-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -109,7 +153,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xscreensaver-gl")
+# The daemon whose hack this is and whose settings app reads its description; the idle
+# managers the manual pages show starting it. GL's drivers come with the libraries' own
+# dependencies.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "swayidle, xautolock")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://purunimo.example.org/")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PURUNIMO_DEBIAN_REVISION})
 # Every time in the package is the last commit's (SOURCE_DATE_EPOCH's, when set), as in the
 # Windows release, so one commit packages to the same bytes; without git, the changelog's.
 set(CPACK_PURUNIMO_SOURCE_DIR ${PROJECT_SOURCE_DIR})

@@ -55,6 +55,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026-2027 Purunimo developer
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !define MUI_FINISHPAGE_TEXT "$(Finished)"
+; The text's room above the check box taller than MUI's default, which cuts it off.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(OpenSettings)"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenScreenSaverSettings
@@ -77,14 +79,18 @@ LangString Welcome ${LANG_ENGLISH} "This installs the screen saver Purunimo (ぷ
 LangString Welcome ${LANG_JAPANESE} "スクリーンセーバー「ぷるにも」${VERSION} をこのユーザーにインストールし、スクリーンセーバーとして設定します。管理者の権限はいりません。$\r$\n$\r$\n以前のバージョンは置き換えられ、設定はそのまま残ります。設定の「アプリ」から削除でき、そのときは以前のスクリーンセーバーに戻ります。$\r$\n$\r$\n$_CLICK"
 LangString CannotWrite ${LANG_ENGLISH} "The file$\r$\n$\r$\n$0$\r$\n$\r$\ncannot be written. Check that the folder can be written to and that the screen saver is not running, then try again."
 LangString CannotWrite ${LANG_JAPANESE} "ファイル$\r$\n$\r$\n$0$\r$\n$\r$\nに書き込めません。フォルダーに書き込めること、スクリーンセーバーが動いていないことを確かめてから、もう一度お試しください。"
-LangString Finished ${LANG_ENGLISH} "Purunimo ${VERSION} is installed and is now selected as your screen saver.$\r$\n$\r$\nIn the screen saver settings you can see its preview, open its own settings and choose how long Windows waits before it starts.$\r$\n$\r$\nClick Finish to close Setup."
-LangString Finished ${LANG_JAPANESE} "ぷるにも ${VERSION} をインストールし、スクリーンセーバーとして選びました。$\r$\n$\r$\nスクリーンセーバーの設定で、プレビューを見たり、「ぷるにも」の設定を開いたり、始まるまでの待ち時間を決めたりできます。$\r$\n$\r$\n「完了」を押すとセットアップを閉じます。"
+LangString Finished ${LANG_ENGLISH} "Purunimo ${VERSION} is installed and is now your screen saver.$\r$\n$\r$\nIn the screen saver settings you can see its preview, change its settings and choose how long Windows waits before it starts."
+LangString Finished ${LANG_JAPANESE} "ぷるにも ${VERSION} をインストールし、スクリーンセーバーに選びました。$\r$\n$\r$\nスクリーンセーバーの設定で、プレビューや「ぷるにも」の設定、始まるまでの待ち時間を変えられます。"
 LangString OpenSettings ${LANG_ENGLISH} "Open the screen saver settings"
 LangString OpenSettings ${LANG_JAPANESE} "スクリーンセーバーの設定を開く"
 LangString Selected ${LANG_ENGLISH} "Selected as the screen saver: $0"
 LangString Selected ${LANG_JAPANESE} "スクリーンセーバーに設定しました: $0"
 LangString Restored ${LANG_ENGLISH} "The previous screen saver is selected again."
 LangString Restored ${LANG_JAPANESE} "以前のスクリーンセーバーに戻しました。"
+LangString KeepSettings ${LANG_ENGLISH} "Keep your Purunimo settings?$\r$\n$\r$\nThey stay in $INSTDIR\${SETTINGS_FILE}, and installing Purunimo into this folder again uses them. No removes them as well."
+LangString KeepSettings ${LANG_JAPANESE} "「ぷるにも」の設定を残しますか?$\r$\n$\r$\n設定は $INSTDIR\${SETTINGS_FILE} に残り、このフォルダーにもう一度インストールすると使われます。「いいえ」を選ぶと設定も削除します。"
+LangString SettingsKept ${LANG_ENGLISH} "Your settings are kept: $INSTDIR\${SETTINGS_FILE}"
+LangString SettingsKept ${LANG_JAPANESE} "設定を残しました: $INSTDIR\${SETTINGS_FILE}"
 LangString NotRemoved ${LANG_ENGLISH} "Some files could not be removed (is the screen saver running?):$\r$\n$INSTDIR"
 LangString NotRemoved ${LANG_JAPANESE} "削除できなかったファイルがあります (スクリーンセーバーが動いていませんか):$\r$\n$INSTDIR"
 
@@ -214,8 +220,15 @@ Section "Uninstall"
 
   ClearErrors
   Delete "$INSTDIR\purunimo.scr"
-  ; The settings live in this folder only; leaving them would leave the folder behind.
-  Delete "$INSTDIR\${SETTINGS_FILE}"
+  ; The settings are the user's: kept unless the user says otherwise (the silent uninstall
+  ; keeps them), in the folder an install there finds them in again.
+  ${If} ${FileExists} "$INSTDIR\${SETTINGS_FILE}"
+    ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "$(KeepSettings)" /SD IDYES IDNO`
+      Delete "$INSTDIR\${SETTINGS_FILE}"
+    ${Else}
+      DetailPrint "$(SettingsKept)"
+    ${EndIf}
+  ${EndIf}
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\uninstall.exe"
@@ -226,7 +239,7 @@ Section "Uninstall"
   ${Else}
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ${EndIf}
-  ; Only when empty: files the user put there stay.
+  ; Only when empty: the kept settings and files the user put there stay.
   RMDir "$INSTDIR"
 SectionEnd
 

@@ -5,12 +5,6 @@
 #include <shellapi.h>
 
 namespace purunimo {
-namespace {
-
-DialogPlatform realPlatform;
-DialogPlatform* current = &realPlatform;
-
-}  // namespace
 
 BOOL DialogPlatform::AnimateRects(HWND window, int animation, const RECT& from, const RECT& to) {
   return DrawAnimatedRects(window, animation, &from, &to);
@@ -27,8 +21,14 @@ void DialogPlatform::OpenDocument(HWND window, const std::wstring& file) {
 
 bool DialogPlatform::CursorPosition(POINT& where) { return GetCursorPos(&where) != FALSE; }
 
-DialogPlatform& CurrentDialogPlatform() { return *current; }
+Language UserInterfaceLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
+                                                                    : Language::kEnglish;
+}
 
-void SetDialogPlatform(DialogPlatform* platform) { current = platform ? platform : &realPlatform; }
+DialogPlatform& SystemDialogPlatform() {
+  static DialogPlatform system;  // no state: its calls are the system's
+  return system;
+}
 
 }  // namespace purunimo

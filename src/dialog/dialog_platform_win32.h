@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "settings/setting_words.h"
+
 namespace purunimo {
 
 class DialogPlatform {
@@ -19,9 +21,10 @@ class DialogPlatform {
   virtual bool CursorPosition(POINT& where);
 };
 
-// The platform in use; the real one unless a test installed its own.
-DialogPlatform& CurrentDialogPlatform();
-// Installs platform (it must outlive its use); nullptr restores the real one.
-void SetDialogPlatform(DialogPlatform* platform);
+// Japanese where the user interface's language is Japanese, English for every other.
+Language UserInterfaceLanguage();
+
+// The system's own calls: what a dialog uses unless a test gives it a platform of its own.
+DialogPlatform& SystemDialogPlatform();
 
 }  // namespace purunimo

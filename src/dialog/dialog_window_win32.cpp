@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/face_painter_win32.h"
 #include "dialog/backdrop_win32.h"
 #include "dialog/dialog_font_win32.h"
 #include "dialog/dialog_platform_win32.h"
@@ -41,21 +42,47 @@ Bitmap LoadBitmapResource(HINSTANCE instance, int id) {
       LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
-GdiObject<HFONT> CreateDialogFont(int dpi, const std::string& faceName, bool underline) {
-  const int height = -static_cast<int>(std::lround(kDialogFontPoints * dpi / 72.0));
-  const std::wstring face = Widen(faceName);
-  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE,
-                                      SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+// The labels' font: in Japanese the design's face (or the stand-in that has every glyph the
+// dialog shows) at 9.75 points, Shift-JIS; in English the system's message font.
+LOGFONTW LabelLogFont(Language language, int dpi) {
+  if (language == Language::kEnglish) return MessageFont(dpi);
+  LOGFONTW font{};
+  font.lfHeight = -static_cast<LONG>(std::lround(kDialogFontPoints * dpi / 72.0));
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  const std::wstring face = Widen(DialogFontFace()).substr(0, LF_FACESIZE - 1);
+  face.copy(font.lfFaceName, face.size());
+  return font;
 }
 
-// At 96 dpi the design's frame; elsewhere the room the system's frame and caption bar take
-// at the density the process sees, so that the client area is the backdrop exactly.
-DialogScale ScaleForScreen() {
+// The link's font: the labels' underlined.
+GdiObject<HFONT> Underlined(HFONT font) {
+  LOGFONTW underlined{};
+  GetObjectW(font, sizeof underlined, &underlined);
+  underlined.lfUnderline = TRUE;
+  return GdiObject<HFONT>(CreateFontIndirectW(&underlined));
+}
+
+SIZE TextSize(HFONT font, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  MemoryDC dc(nullptr);
+  SIZE extent{0, 0};
+  if (dc.Get()) {
+    SelectScope select(dc.Get(), font);
+    GetTextExtentPoint32W(dc.Get(), wide.c_str(), int(wide.size()), &extent);
+  }
+  return extent;
+}
+
+// In Japanese at 96 dpi the design's frame; elsewhere the room the system's frame and
+// caption bar take at the density the process sees, so that the client area is the
+// backdrop exactly.
+DialogScale ScaleForScreen(Language language) {
   DialogScale scale;
   scale.dpi = ScreenDpi();
   RECT frame{0, 0, 0, 0};
-  if (scale.dpi != kStandardDpi && AdjustWindowRectEx(&frame, kStyle, FALSE, 0)) {
+  const bool design = language == Language::kJapanese && scale.dpi == kStandardDpi;
+  if (!design && AdjustWindowRectEx(&frame, kStyle, FALSE, 0)) {
     scale.frameWidth = frame.right - frame.left;
     scale.frameHeight = frame.bottom - frame.top;
   }
@@ -77,8 +104,6 @@ void ScalePictures(DialogPictures& pictures, int dpi) {
     pictures.strip = std::move(scaled);
   }
 }
-
-RECT PlaceAt(ControlId id, int dpi) { return ToRect(PixelsAtDpi(Control(id), dpi)); }
 
 // A bar with the focus blinks a caret over its thumb. Wine places that caret only when the
 // bar gets the focus, so without this it stays behind, over the trough, as the thumb moves.
@@ -111,12 +136,25 @@ DialogPictures DialogPictures::FromResources(HINSTANCE instance) {
 }
 
 SettingsDialog::SettingsDialog(Settings& settings, std::filesystem::path file,
-                               DialogPictures pictures)
+                               ProfileBackend& store, DialogPictures pictures, Language language,
+                               DialogPlatform& platform)
     : settings_(settings),
       file_(std::move(file)),
+      store_(store),
+      platform_(platform),
       pictures_(std::move(pictures)),
-      scale_(ScaleForScreen()),
-      fontFace_(DialogFontFace()),
+      language_(language),
+      scale_(ScaleForScreen(language)),
+      font_([&] {
+        const LOGFONTW font = LabelLogFont(language, scale_.dpi);
+        return GdiObject<HFONT>(CreateFontIndirectW(&font));
+      }()),
+      linkFont_(Underlined(font_.Get())),
+      places_(PlaceControls(language, scale_.dpi,
+                            [this](const ControlEntry& label, std::string_view text) {
+                              const SIZE size = TextSize(FontOf(label), text);
+                              return TextExtent{size.cx, size.cy};
+                            })),
       ok_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))),
       cancel_(ButtonPictures::FromResources(GetModuleHandleW(nullptr))) {
   ScalePictures(pictures_, scale_.dpi);
@@ -139,8 +177,8 @@ bool SettingsDialog::Open() {
   design.background = ToColorRef(Control(PicC).background);
   design.icon = pictures_.icon;
   // Created where the load sequence puts it, so that it never exists anywhere else.
-  const DialogPlacement place =
-      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), scale_);
+  const DialogPlacement place = PlaceDialog(GetSystemMetrics(SM_CXSCREEN),
+                                            GetSystemMetrics(SM_CYSCREEN), scale_, places_[PicC]);
   design.bounds = {place.pixels.left, place.pixels.top, place.pixels.left + place.pixels.width,
                    place.pixels.top + place.pixels.height};
   if (!Form::Load(design)) return false;
@@ -177,34 +215,36 @@ DialogEnd SettingsDialog::RunModal() {
 }
 
 void SettingsDialog::CreateControls() {
-  const int dpi = scale_.dpi;
-  font_ = CreateDialogFont(dpi, fontFace_, false);
-  linkFont_ = CreateDialogFont(dpi, fontFace_, true);
+  auto placeAt = [this](ControlId id) { return ToRect(places_[id]); };
   const ControlEntry& c = Control(PicC);
   picC_.Create(
-      Handle(), PlaceAt(PicC, dpi), false, ToColorRef(c.background),
+      Handle(), placeAt(PicC), false, ToColorRef(c.background),
       {[this](HDC dc) { PaintWindowless(PicC, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicCMessage(m, w, l, r); }});
   const ControlEntry& b = Control(PicB);
   picB_.Create(
-      picC_.Handle(), PlaceAt(PicB, dpi), b.border == Border::Sunken3D, ToColorRef(b.background),
+      picC_.Handle(), placeAt(PicB), b.border == Border::Sunken3D, ToColorRef(b.background),
       {[this](HDC dc) { PaintWindowless(PicB, dc); },
        [this](UINT m, WPARAM w, LPARAM l, LRESULT& r) { return PicBMessage(m, w, l, r); }});
 
-  auto bag = [this](std::string_view caption) {
+  // The captions in the labels' font: in Japanese the control's own font in the labels' face.
+  CaptionFont captionFont = CaptionFontFrom(font_.Get());
+  if (language_ == Language::kJapanese) {
+    captionFont = DefaultCaptionFont();
+    captionFont.name = CaptionFontFrom(font_.Get()).name;
+  }
+  auto bag = [&](ControlId id) {
     PropertyBag stored;  // the dialog stores only these two for its buttons
-    stored.Put("caption", std::string(caption));
-    CaptionFont font = DefaultCaptionFont();
-    font.name = fontFace_;
-    stored.Put("font", std::make_shared<CaptionFont>(font));
+    stored.Put("caption", std::string(TextIn(Control(id), language_)));
+    stored.Put("font", std::make_shared<CaptionFont>(captionFont));
     return stored;
   };
-  ok_.Create(picC_.Handle(), kOkId, bag(Control(CmdOK).text), PlaceAt(CmdOK, dpi));
-  cancel_.Create(picC_.Handle(), kCancelId, bag(Control(CmdCan).text), PlaceAt(CmdCan, dpi));
+  ok_.Create(picC_.Handle(), kOkId, bag(CmdOK), placeAt(CmdOK));
+  cancel_.Create(picC_.Handle(), kCancelId, bag(CmdCan), placeAt(CmdCan));
 
   for (int i = 0; i < kBarCount; ++i) {
     const ControlEntry& bar = Control(BarControl(static_cast<Bar>(i)));
-    const RECT r = PlaceAt(bar.id, dpi);
+    const RECT r = placeAt(bar.id);
     // A tab stop: the bar also takes the focus when it is clicked, and then its keys.
     bars_[i] =
         CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
@@ -242,16 +282,16 @@ HWND SettingsDialog::WindowOf(ControlId id) const {
 
 void SettingsDialog::RunLoadSequence() {
   // Each step goes ahead whatever the one before achieved.
-  const DialogPlacement place =
-      PlaceDialog(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), scale_);
+  const DialogPlacement place = PlaceDialog(GetSystemMetrics(SM_CXSCREEN),
+                                            GetSystemMetrics(SM_CYSCREEN), scale_, places_[PicC]);
   SetWindowPos(Handle(), nullptr, place.pixels.left, place.pixels.top, place.pixels.width,
                place.pixels.height, SWP_NOZORDER | SWP_NOACTIVATE);  // Resize paints the gradient
   PrepareButtons(Handle(), true, true);
   TileBackdrop(picB_, pictures_.strip.Get());
   model_.emplace(settings_);
   ShowValues();
-  SaveZoomOrigin();
-  ZoomOpen(Handle());
+  SaveZoomOrigin(platform_);
+  ZoomOpen(Handle(), platform_);
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -274,7 +314,7 @@ std::string SettingsDialog::LabelText(ControlId id) const {
       return model_ ? model_->LabelText(bar) : std::string(kValuePlaceholder);
     }
   }
-  return std::string(Control(id).text);
+  return std::string(TextIn(Control(id), language_));
 }
 
 HFONT SettingsDialog::FontOf(const ControlEntry& control) const {
@@ -283,16 +323,10 @@ HFONT SettingsDialog::FontOf(const ControlEntry& control) const {
 
 RECT SettingsDialog::Bounds(ControlId id) const {
   const ControlEntry& control = Control(id);
-  RECT r = PlaceAt(id, scale_.dpi);
+  RECT r = ToRect(places_[id]);
   if (control.kind != ControlKind::Label) return r;
   // Labels size themselves to their text from their left edge.
-  const std::wstring text = Widen(LabelText(id));
-  MemoryDC dc(nullptr);
-  SIZE extent{0, 0};
-  if (dc.Get()) {
-    SelectScope font(dc.Get(), FontOf(control));
-    GetTextExtentPoint32W(dc.Get(), text.c_str(), int(text.size()), &extent);
-  }
+  const SIZE extent = TextSize(FontOf(control), LabelText(id));
   r.right = r.left + extent.cx;
   r.bottom = r.top + extent.cy;
   return r;
@@ -338,7 +372,7 @@ void SettingsDialog::OnResize() {
   PaintGradient(picC_);
 }
 
-void SettingsDialog::OnUnload() { ZoomClose(Handle()); }
+void SettingsDialog::OnUnload() { ZoomClose(Handle(), platform_); }
 
 // Escape is the settings dialog's Cancel, wherever the focus is. Enter has no meaning
 // here: a stray Enter must not write the file.
@@ -455,13 +489,13 @@ void SettingsDialog::Scroll(HWND barWindow, int code) {
 void SettingsDialog::ClickOk() {
   if (end_ != DialogEnd::Open || !model_) return;
   end_ = DialogEnd::Ok;
-  if (!WriteOkEntries(*model_, file_)) {
+  if (const SaveFailure failure = WriteOkEntries(*model_, file_, store_);
+      failure != SaveFailure::kNone) {
     // The one failure the user must hear of: otherwise the choices vanish without a word.
     DebugNote("purunimo: the settings file could not be written");
-    const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-    CurrentDialogPlatform().ShowMessage(
-        Handle(), Widen(SaveFailureText(LastSaveFailure(), japanese)) + file_.wstring(),
-        Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
+    const bool japanese = language_ == Language::kJapanese;
+    platform_.ShowMessage(Handle(), Widen(SaveFailureText(failure, japanese)) + file_.wstring(),
+                          Widen(kDialogCaption), MB_OK | MB_ICONWARNING);
   }
   Unload();
 }
@@ -475,7 +509,7 @@ void SettingsDialog::ClickCancel() {
 void SettingsDialog::OpenHomePage() {
   waiting_ = true;
   SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  CurrentDialogPlatform().OpenDocument(Handle(), Widen(LabelText(LblURL)));
+  platform_.OpenDocument(Handle(), Widen(LabelText(LblURL)));
   waiting_ = false;
   SetCursor(PointerOverLink() ? pictures_.hand : LoadCursorW(nullptr, IDC_ARROW));
 }

@@ -13,10 +13,12 @@
 #include <string>
 
 #include "controls/command_window_win32.h"
+#include "dialog/dialog_platform_win32.h"
 #include "dialog/picture_box_win32.h"
 #include "dialog_model/dialog_layout.h"
 #include "dialog_model/dialog_model.h"
 #include "dialog_model/dialog_placement.h"
+#include "dialog_model/dialog_places.h"
 #include "platform/win32/form.h"
 
 namespace purunimo {
@@ -33,9 +35,12 @@ struct DialogPictures {
 enum class DialogEnd : uint8_t { Open, CloseBox, Ok, Cancel };
 class SettingsDialog : public Form {
  public:
-  // file is where OK writes; settings is read while loading, and tone and wireframe
-  // clicks change it in place.
-  SettingsDialog(Settings& settings, std::filesystem::path file, DialogPictures pictures);
+  // file is where OK writes, through store; settings is read while loading, and tone and
+  // wireframe clicks change it in place. language: the words, their font and the layout.
+  // platform: the calls a test watches (the zoom, the warning box, the shell's open).
+  SettingsDialog(Settings& settings, std::filesystem::path file, ProfileBackend& store,
+                 DialogPictures pictures, Language language,
+                 DialogPlatform& platform = SystemDialogPlatform());
   ~SettingsDialog() override;
 
   // Creates the window, runs the load sequence and shows it. False when the window
@@ -58,6 +63,8 @@ class SettingsDialog : public Form {
   RECT Bounds(ControlId id) const;
   // The density the dialog is laid out at and its frame there.
   const DialogScale& Scale() const { return scale_; }
+  // Every control's place in its parent at that density in that language.
+  const DialogPlaces& Places() const { return places_; }
   // The font a label is measured and drawn with.
   HFONT LabelFont(ControlId id) const { return FontOf(Control(id)); }
   // The window of a control that has one (the picture boxes, bars and buttons).
@@ -86,16 +93,19 @@ class SettingsDialog : public Form {
 
   Settings& settings_;
   std::filesystem::path file_;
+  ProfileBackend& store_;
+  DialogPlatform& platform_;
   DialogPictures pictures_;
+  Language language_;
   DialogScale scale_;
-  std::string fontFace_;  // the design's, or a stand-in with every glyph the dialog shows
+  GdiObject<HFONT> font_, linkFont_;
+  DialogPlaces places_;
   std::optional<DialogModel> model_;
   HWND owner_ = nullptr;  // hidden: keeps the dialog out of the task bar
   PictureBox picC_, picB_;
   CommandWindow ok_, cancel_;
   std::array<HWND, kBarCount> bars_{};
   std::array<Mark, kControlCount> marks_{};
-  GdiObject<HFONT> font_, linkFont_;
   bool linkPressed_ = false;
   bool waiting_ = false;  // the hourglass while the shell opens the link
   DialogEnd end_ = DialogEnd::Open;

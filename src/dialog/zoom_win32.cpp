@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "dialog/dialog_platform_win32.h"
 #include "dialog_model/backdrop.h"
 
 namespace purunimo {
@@ -23,27 +22,27 @@ ScreenRect WindowRect(HWND window) {
 
 RECT ToRect(const ScreenRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-void Play(HWND window, const ZoomPath& path) {
-  CurrentDialogPlatform().AnimateRects(window, IDANI_CAPTION, ToRect(path.from), ToRect(path.to));
+void Play(HWND window, const ZoomPath& path, DialogPlatform& platform) {
+  platform.AnimateRects(window, IDANI_CAPTION, ToRect(path.from), ToRect(path.to));
 }
 
 }  // namespace
 
-void SaveZoomOrigin() {
+void SaveZoomOrigin(DialogPlatform& platform) {
   POINT where{0, 0};
   std::optional<CursorPosition> cursor;
-  if (CurrentDialogPlatform().CursorPosition(where)) cursor = CursorPosition{where.x, where.y};
+  if (platform.CursorPosition(where)) cursor = CursorPosition{where.x, where.y};
   const ZoomOrigin origin = ZoomOriginFromCursor(cursor);
   ZoomOriginX = origin.x;
   ZoomOriginY = origin.y;
 }
 
-void ZoomOpen(HWND window) {
-  Play(window, ZoomOpenPath({ZoomOriginX, ZoomOriginY}, WindowRect(window)));
+void ZoomOpen(HWND window, DialogPlatform& platform) {
+  Play(window, ZoomOpenPath({ZoomOriginX, ZoomOriginY}, WindowRect(window)), platform);
 }
 
-void ZoomClose(HWND window) {
-  Play(window, ZoomClosePath({ZoomOriginX, ZoomOriginY}, WindowRect(window)));
+void ZoomClose(HWND window, DialogPlatform& platform) {
+  Play(window, ZoomClosePath({ZoomOriginX, ZoomOriginY}, WindowRect(window)), platform);
 }
 
 }  // namespace purunimo

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "dialog/dialog_platform_win32.h"
+
 namespace purunimo {
 
 // Where the pointer was when the dialog loaded; both zooms use it.
@@ -14,9 +16,9 @@ extern int16_t ZoomOriginX;
 extern int16_t ZoomOriginY;
 
 // Reads the pointer position into ZoomOriginX/Y (both 0 when it cannot be read).
-void SaveZoomOrigin();
+void SaveZoomOrigin(DialogPlatform& platform);
 
-void ZoomOpen(HWND window);
-void ZoomClose(HWND window);
+void ZoomOpen(HWND window, DialogPlatform& platform);
+void ZoomClose(HWND window, DialogPlatform& platform);
 
 }  // namespace purunimo

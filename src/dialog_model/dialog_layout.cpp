@@ -21,8 +21,7 @@ constexpr int32_t kStripTwipsWidth = 563 * kTwipsPerPixel;
 constexpr int32_t kStripTwipsHeight = 21 * kTwipsPerPixel;
 
 constexpr ControlEntry PanelLabel(ControlId id, std::string_view name, int16_t index, Rect twips,
-                                  Rect pixels, std::string_view text,
-                                  TextAlign align = TextAlign::Left) {
+                                  Rect pixels, Words words, TextAlign align = TextAlign::Left) {
   return {.id = id,
           .name = name,
           .index = index,
@@ -30,9 +29,13 @@ constexpr ControlEntry PanelLabel(ControlId id, std::string_view name, int16_t i
           .parent = PicB,
           .twips = twips,
           .pixels = pixels,
-          .text = text,
+          .text = words.japanese,
+          .englishText = words.english,
           .align = align};
 }
+
+// Words that read the same in both languages: numbers.
+constexpr Words Same(std::string_view text) { return {text, text}; }
 
 constexpr ControlEntry PanelImage(ControlId id, std::string_view name, int16_t index, Rect twips,
                                   Rect pixels) {
@@ -133,38 +136,44 @@ const std::array<ControlEntry, kControlCount> kControls = {{
      .pixels = {0, 0, 12, 12}},
 
     // The settings panel, row by row.
-    PanelLabel(Lbl4, "lbl", 4, {1140, 240, 390, 195}, {76, 16, 26, 13}, "色調", kRight),
+    PanelLabel(Lbl4, "lbl", 4, {1140, 240, 390, 195}, {76, 16, 26, 13}, kToneWords.label, kRight),
     PanelImage(ImgColor0, "Img_Color", 0, {1680, 240, 180, 180}, {112, 16, 12, 12}),
-    PanelLabel(LblColor0, "lbl_Color", 0, {1920, 240, 195, 195}, {128, 16, 13, 13}, "赤"),
+    PanelLabel(LblColor0, "lbl_Color", 0, {1920, 240, 195, 195}, {128, 16, 13, 13},
+               kToneChoiceWords[0]),
     PanelImage(ImgColor1, "Img_Color", 1, {2340, 240, 180, 180}, {156, 16, 12, 12}),
-    PanelLabel(LblColor1, "lbl_Color", 1, {2580, 240, 195, 195}, {172, 16, 13, 13}, "緑"),
+    PanelLabel(LblColor1, "lbl_Color", 1, {2580, 240, 195, 195}, {172, 16, 13, 13},
+               kToneChoiceWords[1]),
     PanelImage(ImgColor2, "Img_Color", 2, {3000, 240, 180, 180}, {200, 16, 12, 12}),
-    PanelLabel(LblColor2, "lbl_Color", 2, {3240, 240, 195, 195}, {216, 16, 13, 13}, "青"),
+    PanelLabel(LblColor2, "lbl_Color", 2, {3240, 240, 195, 195}, {216, 16, 13, 13},
+               kToneChoiceWords[2]),
 
-    PanelLabel(Lbl5, "lbl", 5, {660, 660, 885, 195}, {44, 44, 59, 13}, "ｸﾞﾘｯﾄﾞｻｲｽﾞ", kRight),
+    PanelLabel(Lbl5, "lbl", 5, {660, 660, 885, 195}, {44, 44, 59, 13}, kGridSizeWords.label,
+               kRight),
     PanelBar(HSGridSize, "HS_GridSize", -1, {1680, 600, 1635, 255}, {112, 40, 109, 17},
              kGridSizeRange),
     PanelLabel(LblGridSize, "lbl_GridSize", -1, {3420, 660, 210, 195}, {228, 44, 14, 13},
-               kValuePlaceholder),
+               Same(kValuePlaceholder)),
 
     PanelImage(ImgFrame, "Img_Frame", -1, {1680, 1020, 180, 180}, {112, 68, 12, 12}),
     PanelLabel(LblFrame, "lbl_Frame", -1, {1980, 1020, 1335, 195}, {132, 68, 89, 13},
-               "ﾜｲﾔｰﾌﾚｰﾑ表示"),
+               kWireframeWords.label),
 
-    PanelLabel(Lbl2, "lbl", 2, {1680, 1320, 375, 195}, {112, 88, 25, 13}, "遅い"),
-    PanelLabel(Lbl3, "lbl", 3, {2940, 1320, 375, 195}, {196, 88, 25, 13}, "速い"),
-    PanelLabel(Lbl0, "lbl", 0, {420, 1620, 1080, 195}, {28, 108, 72, 13}, "ﾚﾝﾀﾞﾘﾝｸﾞ速度", kRight),
+    PanelLabel(Lbl2, "lbl", 2, {1680, 1320, 375, 195}, {112, 88, 25, 13}, kRenderSpeedWords.low),
+    PanelLabel(Lbl3, "lbl", 3, {2940, 1320, 375, 195}, {196, 88, 25, 13}, kRenderSpeedWords.high),
+    PanelLabel(Lbl0, "lbl", 0, {420, 1620, 1080, 195}, {28, 108, 72, 13}, kRenderSpeedWords.label,
+               kRight),
     PanelBar(HSFast, "HS_Fast", -1, {1680, 1560, 1635, 255}, {112, 104, 109, 17},
              kRenderSpeedRange),
     PanelLabel(LblFast, "lbl_Fast", -1, {3420, 1620, 210, 195}, {228, 108, 14, 13},
-               kValuePlaceholder),
+               Same(kValuePlaceholder)),
 
-    PanelLabel(Lbl6, "lbl", 6, {1680, 1920, 525, 195}, {112, 128, 35, 13}, "小さい"),
-    PanelLabel(Lbl11, "lbl", 11, {2760, 1920, 540, 195}, {184, 128, 36, 13}, "大きい"),
-    PanelLabel(Lbl1, "lbl", 1, {300, 2220, 1050, 195}, {20, 148, 70, 13}, "こぶの大きさ", kRight),
-    PanelLabel(Lbl7, "lbl", 7, {1500, 2220, 105, 195}, {100, 148, 7, 13}, "1", kRight),
-    PanelLabel(Lbl8, "lbl", 8, {1500, 2580, 105, 195}, {100, 172, 7, 13}, "2", kRight),
-    PanelLabel(Lbl10, "lbl", 10, {1500, 2940, 105, 195}, {100, 196, 7, 13}, "3", kRight),
+    PanelLabel(Lbl6, "lbl", 6, {1680, 1920, 525, 195}, {112, 128, 35, 13}, kSmallWords),
+    PanelLabel(Lbl11, "lbl", 11, {2760, 1920, 540, 195}, {184, 128, 36, 13}, kLargeWords),
+    PanelLabel(Lbl1, "lbl", 1, {300, 2220, 1050, 195}, {20, 148, 70, 13}, kLumpSizesCaption,
+               kRight),
+    PanelLabel(Lbl7, "lbl", 7, {1500, 2220, 105, 195}, {100, 148, 7, 13}, Same("1"), kRight),
+    PanelLabel(Lbl8, "lbl", 8, {1500, 2580, 105, 195}, {100, 172, 7, 13}, Same("2"), kRight),
+    PanelLabel(Lbl10, "lbl", 10, {1500, 2940, 105, 195}, {100, 196, 7, 13}, Same("3"), kRight),
     PanelBar(HSRadius0, "HS_Radius", 0, {1680, 2160, 1635, 255}, {112, 144, 109, 17},
              kLumpSizeRange),
     PanelBar(HSRadius1, "HS_Radius", 1, {1680, 2520, 1635, 255}, {112, 168, 109, 17},
@@ -172,11 +181,11 @@ const std::array<ControlEntry, kControlCount> kControls = {{
     PanelBar(HSRadius2, "HS_Radius", 2, {1680, 2880, 1635, 255}, {112, 192, 109, 17},
              kLumpSizeRange),
     PanelLabel(LblRadius0, "lbl_Radius", 0, {3420, 2220, 210, 195}, {228, 148, 14, 13},
-               kValuePlaceholder),
+               Same(kValuePlaceholder)),
     PanelLabel(LblRadius1, "lbl_Radius", 1, {3420, 2580, 210, 195}, {228, 172, 14, 13},
-               kValuePlaceholder),
+               Same(kValuePlaceholder)),
     PanelLabel(LblRadius2, "lbl_Radius", 2, {3420, 2940, 210, 195}, {228, 196, 14, 13},
-               kValuePlaceholder),
+               Same(kValuePlaceholder)),
 }};
 
 }  // namespace

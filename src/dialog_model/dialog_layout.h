@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/units.h"
+#include "settings/setting_words.h"
 
 namespace purunimo {
 
@@ -91,7 +92,8 @@ struct ControlEntry {
   ControlId parent;
   Rect twips;                  // design position and size, relative to the parent's client area
   Rect pixels;                 // the same at kTwipsPerPixel
-  std::string_view text = {};  // UTF-8 caption or label text
+  std::string_view text = {};  // UTF-8 caption or label text: the design's, in Japanese
+  std::string_view englishText = {};  // the text in English, where it differs
   TextAlign align = TextAlign::Left;
   TextColour textColour = TextColour::ButtonText;
   bool underline = false;
@@ -110,6 +112,12 @@ const ControlEntry& Control(ControlId id);
 // A control's place in pixels at a screen density: its design twips, each value on its
 // own (left, top, width, height) by TwipsToPixelsAtDpi. At 96 dpi, the pixel column.
 Rect PixelsAtDpi(const ControlEntry& control, int dpi);
+
+// What a control shows in a user interface of this language.
+constexpr std::string_view TextIn(const ControlEntry& control, Language language) {
+  return language == Language::kEnglish && !control.englishText.empty() ? control.englishText
+                                                                        : control.text;
+}
 
 // "lbl(4)" for array elements, the bare name otherwise.
 std::string ControlDisplayName(const ControlEntry& control);

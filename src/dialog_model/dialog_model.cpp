@@ -102,8 +102,9 @@ std::vector<IniEntry> DialogModel::OkEntries() const {
   };
 }
 
-bool WriteOkEntries(const DialogModel& model, const std::filesystem::path& file) {
-  return WriteIniEntries(settings_keys::kSection, model.OkEntries(), file);
+SaveFailure WriteOkEntries(const DialogModel& model, const std::filesystem::path& file,
+                           ProfileBackend& store) {
+  return SaveIniEntries(settings_keys::kSection, model.OkEntries(), file, store);
 }
 
 }  // namespace purunimo

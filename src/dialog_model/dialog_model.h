@@ -73,7 +73,8 @@ class DialogModel {
 };
 
 // OK's writes: every entry under "Section" of file, in order, all or nothing
-// (WriteIniEntries); false when the file could not be written and is as it was.
-bool WriteOkEntries(const DialogModel& model, const std::filesystem::path& file);
+// (SaveIniEntries); kNone when written, otherwise why not, and the file is as it was.
+SaveFailure WriteOkEntries(const DialogModel& model, const std::filesystem::path& file,
+                           ProfileBackend& store = FileProfileBackend());
 
 }  // namespace purunimo

@@ -15,7 +15,12 @@ int32_t ClampScreen(int32_t pixels) {
 }  // namespace
 
 DialogPlacement PlaceDialog(int32_t screenWidth, int32_t screenHeight, const DialogScale& scale) {
-  const Rect backdrop = PixelsAtDpi(Control(ControlId::PicC), scale.dpi);
+  return PlaceDialog(screenWidth, screenHeight, scale,
+                     PixelsAtDpi(Control(ControlId::PicC), scale.dpi));
+}
+
+DialogPlacement PlaceDialog(int32_t screenWidth, int32_t screenHeight, const DialogScale& scale,
+                            const Rect& backdrop) {
   DialogPlacement placement;
   Rect& outer = placement.pixels;
   outer.width = backdrop.width + scale.frameWidth;

@@ -32,5 +32,8 @@ struct DialogPlacement {
 // truncated toward zero.
 DialogPlacement PlaceDialog(int32_t screenWidth, int32_t screenHeight,
                             const DialogScale& scale = {});
+// The same for a backdrop of another size (one grown for the words of its language).
+DialogPlacement PlaceDialog(int32_t screenWidth, int32_t screenHeight, const DialogScale& scale,
+                            const Rect& backdrop);
 
 }  // namespace purunimo

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "headless/replacing_file.h"
+#include "headless/picture_output.h"
 
 namespace purunimo {
 namespace {
@@ -66,8 +66,8 @@ class PngWriter {
 
   bool Ready() const { return info_ != nullptr; }
 
-  // First the header, then between(), then the image's rows, then after(), then the end;
-  // the file takes the output's place only once all of it is on the disk.
+  // First the header, then between(), then the image's rows, then after(), then the end, in
+  // one pass; a file takes the output's place only once all of it is on the disk.
   template <class Between, class After>
   bool Write(const RgbImage& image, Between between, After after) {
     if (setjmp(png_jmpbuf(png_))) return false;
@@ -95,7 +95,7 @@ class PngWriter {
   }
 
   std::string* error_;
-  ReplacingFile file_;
+  PictureOutput file_;
   std::filesystem::path target_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;

@@ -9,9 +9,13 @@
 #include "headless/replacing_file.h"
 #include "options/hack_options.h"
 #include "posix/rasteriser_environment.h"
+#include "posix/standard_streams.h"
 
-int main(int argc, char** argv) {
-  using namespace purunimo;
+namespace {
+
+using namespace purunimo;
+
+int RunRenderer(int argc, char** argv) {
   RemoveTemporaryFilesOnEndSignals();
   const ParsedOptions parsed = ParseRenderOptions(argc, argv);
   if (const auto status = EndAfterOptions(parsed, "purunimo-render", RenderUsage())) return *status;
@@ -46,4 +50,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader of the picture that goes away ends the renderer, as it ends any writer in a
+  // pipeline.
+  if (!OpenStandardStreams("purunimo-render", BrokenPipes::End)) return 1;
+  return CloseStandardStreams("purunimo-render", RunRenderer(argc, argv));
 }

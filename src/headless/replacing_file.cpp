@@ -62,6 +62,12 @@ ReplacingFile::ReplacingFile(const std::filesystem::path& target, std::string* e
       named_.clear();
     }
   }
+  // The file it replaces keeps its permissions (not a set-id bit: the new owner is this
+  // process's).
+  struct stat old;
+  if (fd >= 0 && stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(fd, old.st_mode & 0777);
+  }
   if (fd >= 0) stream_ = fdopen(fd, "wb");
   if (!stream_) {
     const int cause = errno;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// An output file that takes the place of the old one only once it is whole: written in
-// the output's own folder under no name (or, where the file system cannot do that, under a
-// temporary name), flushed to the disk, then given the output's name in one step. A
+// An output file that takes the place of the old one (and its mode) only once it is whole:
+// written in the output's own folder under no name (or, where the file system cannot do
+// that, under a temporary name), flushed to the disk, then given the output's name in one
+// step. A
 // failure, a stop by a signal or a kill leaves the old file as it was and nothing beside it
 // (a kill of a temporary name in the moment before its rename aside).
 #pragma once

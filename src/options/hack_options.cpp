@@ -284,12 +284,19 @@ namespace {
 ParsedOptions FromUserSettings(ParsedOptions parsed, int argc, const char* const* argv,
                                unsigned program,
                                const std::optional<std::filesystem::path>& userSettings) {
-  const auto* options = std::get_if<HackOptions>(&parsed);
+  auto* options = std::get_if<HackOptions>(&parsed);
   if (!options || options->settingsFileGiven || !userSettings) return parsed;
-  // A regular file only, as for --settings; a missing or unreadable one leaves the defaults,
-  // as the Windows saver has them without its file.
+  // A missing or unreadable one leaves the defaults, as the Windows saver has them without
+  // its file; one that is there (a link that leads nowhere too) but not read is named.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(*userSettings, error)) return parsed;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(*userSettings, error))) {
+    return parsed;
+  }
+  if (const auto why = WhySettingsUnread(*userSettings)) {
+    options->settingsNote = "cannot read the settings file " + Quoted(userSettings->string()) +
+                            ": " + *why + "; the defaults are used instead";
+    return parsed;
+  }
   Settings fromFile;  // zero at start, as the saver's record
   LoadSettings(fromFile, *userSettings);
   return Parse(argc, argv, program, fromFile);
@@ -326,6 +333,10 @@ std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view
     return error->exitStatus;
   }
   const HackOptions& options = std::get<HackOptions>(parsed);
+  if (!options.settingsNote.empty()) {
+    std::fprintf(stderr, "%.*s: %s\n", int(program.size()), program.data(),
+                 options.settingsNote.c_str());
+  }
   if (options.help) {
     std::fputs(usage.c_str(), stdout);
     return 0;

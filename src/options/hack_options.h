@@ -61,8 +61,11 @@ struct HackOptions {
   int frameRate = kDefaultFrameRate;  // of the animation, frames per second
 
   bool settingsFileGiven = false;  // --settings FILE was on the command line
-  bool help = false;               // print the usage and end
-  bool version = false;            // print the name and version and end
+  // A line for stderr when the user's settings file is there but not read (the defaults
+  // are used, as without it).
+  std::string settingsNote;
+  bool help = false;     // print the usage and end
+  bool version = false;  // print the name and version and end
 };
 
 // What went wrong: one line for stderr, whether the usage follows, and the exit status.
@@ -96,9 +99,10 @@ std::string RenderUsage();
 std::string WaylandUsage();
 
 // What a program does with its parsed command line before anything else: an error goes to
-// stderr as "program: message" (with the usage when it asks for it), --help prints the
-// usage to stdout, --version the name and version. Returns the exit status when the program is to
-// end at once.
+// stderr as "program: message" (with the usage when it asks for it), and so does a settings
+// note; --help prints the usage to stdout, --version the name and version. Returns the exit
+// status when the program is to end at once (whether the writes succeeded is for the
+// program's end to tell).
 std::optional<int> EndAfterOptions(const ParsedOptions& parsed, std::string_view program,
                                    const std::string& usage);
 

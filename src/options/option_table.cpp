@@ -3,9 +3,14 @@
 #include "options/option_table.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <system_error>
+
+#include "settings/ini_file.h"
+#include "settings/setting_words.h"
 
 namespace purunimo {
 namespace {
@@ -16,12 +21,8 @@ constexpr std::array<std::string_view, 3> kToneNames = {"red", "green", "blue"};
 
 Result ReadSettingsFile(HackOptions& o, const OptionValue& v) {
   const std::filesystem::path file(v.text);
-  // A regular file only: opening a pipe nobody writes to would wait for ever.
-  std::error_code error;
-  std::ifstream probe;
-  if (std::filesystem::is_regular_file(file, error)) probe.open(file, std::ios::binary);
-  if (!probe.is_open()) {
-    return OptionsError{"cannot read the settings file " + Quoted(v.text), false};
+  if (const auto why = WhySettingsUnread(file)) {
+    return OptionsError{"cannot read the settings file " + Quoted(v.text) + ": " + *why, false};
   }
   // The saver reads into a record that is zero at start: a key that does not convert gives
   // 0 there, not whatever an earlier option set.
@@ -106,6 +107,14 @@ Result SetTime(HackOptions& o, const OptionValue& v) {
 
 constexpr int64_t LumpDefault(int lump) { return int64_t(kDefaultSettings.LumpSize[lump]); }
 
+// A setting's slider in the daemon's settings, in the words the dialog and the page use.
+constexpr XmlControl Slider(std::string_view id, const SettingWords& words) {
+  return {.id = id,
+          .label = words.label.english,
+          .lowLabel = words.low.english,
+          .highLabel = words.high.english};
+}
+
 constexpr OptionEntry kSettingOptions[] = {
     {.name = "settings",
      .kind = OptionKind::Text,
@@ -120,7 +129,7 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kColorToneRange.maximum,
      .defaultValue = kDefaultSettings.ColorTone,
      .apply = SetSetting<&Settings::ColorTone>,
-     .xml = {.id = "tone", .label = "Colour tone"},
+     .xml = {.id = "tone", .label = kToneWords.label.english},
      .choiceNames = kToneNames},
     {.name = "grid",
      .kind = OptionKind::Number,
@@ -130,7 +139,7 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kGridSizeRange.maximum,
      .defaultValue = kDefaultSettings.GridSize,
      .apply = SetSetting<&Settings::GridSize>,
-     .xml = {.id = "grid", .label = "Grid size", .lowLabel = "Coarse", .highLabel = "Fine"}},
+     .xml = Slider("grid", kGridSizeWords)},
     {.name = "speed",
      .kind = OptionKind::Number,
      .valueName = "N",
@@ -139,7 +148,7 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kRenderSpeedRange.maximum,
      .defaultValue = kDefaultSettings.RenderSpeed,
      .apply = SetSetting<&Settings::RenderSpeed>,
-     .xml = {.id = "speed", .label = "Rendering speed", .lowLabel = "Slow", .highLabel = "Fast"}},
+     .xml = Slider("speed", kRenderSpeedWords)},
     {.name = "size1",
      .kind = OptionKind::Number,
      .valueName = "N",
@@ -148,7 +157,7 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kLumpSizeRange.maximum,
      .defaultValue = LumpDefault(0),
      .apply = SetLumpSize<0>,
-     .xml = {.id = "size1", .label = "Size of lump 1", .lowLabel = "Small", .highLabel = "Large"}},
+     .xml = Slider("size1", kLumpSizeWords[0])},
     {.name = "size2",
      .kind = OptionKind::Number,
      .valueName = "N",
@@ -157,7 +166,7 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kLumpSizeRange.maximum,
      .defaultValue = LumpDefault(1),
      .apply = SetLumpSize<1>,
-     .xml = {.id = "size2", .label = "Size of lump 2", .lowLabel = "Small", .highLabel = "Large"}},
+     .xml = Slider("size2", kLumpSizeWords[1])},
     {.name = "size3",
      .kind = OptionKind::Number,
      .valueName = "N",
@@ -166,11 +175,11 @@ constexpr OptionEntry kSettingOptions[] = {
      .high = kLumpSizeRange.maximum,
      .defaultValue = LumpDefault(2),
      .apply = SetLumpSize<2>,
-     .xml = {.id = "size3", .label = "Size of lump 3", .lowLabel = "Small", .highLabel = "Large"}},
+     .xml = Slider("size3", kLumpSizeWords[2])},
     {.name = "wireframe",
      .help = "draw the surface as lines",
      .apply = SetWireframe<1>,
-     .xml = {.id = "wire", .label = "Wireframe"}},
+     .xml = {.id = "wire", .label = kWireframeWords.label.english}},
     {.name = "no-wireframe",
      .help = "draw the surface filled (the default)",
      .apply = SetWireframe<0>},
@@ -316,6 +325,27 @@ constexpr OptionGroup kGroups[] = {
 };
 
 }  // namespace
+
+std::optional<std::string> WhySettingsUnread(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error) return error.message();
+  if (fs::is_directory(status)) return "it is a folder";
+  // Opening a pipe that nobody writes to would wait for ever.
+  if (!fs::is_regular_file(status)) return "it is no regular file";
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error) return error.message();
+  // The store would read it as empty, and give the defaults without a word.
+  if (size > kMaxIniFileBytes) {
+    return "it is over " + std::to_string(kMaxIniFileBytes >> 20) + " MiB";
+  }
+  errno = 0;
+  if (!std::ifstream(file, std::ios::binary)) {
+    return errno ? std::strerror(errno) : "it cannot be opened";
+  }
+  return std::nullopt;
+}
 
 std::span<const OptionGroup> OptionGroups() { return kGroups; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,10 @@ struct OptionValue {
   std::optional<WindowPlace> place;  // Geometry
   std::string_view text;             // Text
 };
+
+// Why a settings file is not read ("it is a folder", or the system's reason), or nothing
+// when it is a regular file within the settings store's bound that opens for reading.
+std::optional<std::string> WhySettingsUnread(const std::filesystem::path& file);
 
 // Applies a parsed value; an error only where the value's meaning fails (a file that
 // cannot be read).

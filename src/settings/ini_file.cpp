@@ -90,11 +90,6 @@ SaveFailure FailureOf(int error) {
   }
 }
 
-bool Fail(SaveFailure failure) {
-  SetLastSaveFailure(failure);
-  return false;
-}
-
 bool IsReadOnly(const fs::path& file) {
   std::error_code ec;
   const fs::perms p = fs::status(file, ec).permissions();
@@ -130,9 +125,9 @@ bool RewriteInPlace(const fs::path& target, std::string_view bytes,
 // in place when no temporary file can be made there. Whatever an earlier save that died
 // left under the temporary name goes first, the entry itself (a link is removed, never
 // followed); the new one is made exclusively, so nothing planted there is written through.
-bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists,
-                 const std::function<std::string()>& oldBytes, IniFileBackend::Replacer replace,
-                 IniFileBackend::LinkResolver resolve) {
+SaveFailure ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExists,
+                        const std::function<std::string()>& oldBytes,
+                        IniFileBackend::Replacer replace, IniFileBackend::LinkResolver resolve) {
   const fs::path temp = IniTemporaryFile(target);
   int fd = -1;
   // Twice at most: a dangling link that the system shows as nothing is found by the create.
@@ -155,22 +150,22 @@ bool ReplaceFile(const fs::path& target, std::string_view bytes, bool targetExis
     const int cause = LastErrno();
     std::error_code ec;
     if (fd >= 0) fs::remove(temp, ec);  // ours, half written; whatever else blocked the name stays
-    if (targetExists && RewriteInPlace(target, bytes, oldBytes)) return true;
-    return Fail(targetExists || fd >= 0 ? FailureOf(cause) : SaveFailure::kReadOnly);
+    if (targetExists && RewriteInPlace(target, bytes, oldBytes)) return SaveFailure::kNone;
+    return targetExists || fd >= 0 ? FailureOf(cause) : SaveFailure::kReadOnly;
   }
   std::error_code ec;
   if (targetExists) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
   if (!replace(temp, target)) {
     const int cause = LastErrno();
     fs::remove(temp, ec);
-    return Fail(FailureOf(cause));
+    return FailureOf(cause);
   }
-  return true;
+  return SaveFailure::kNone;
 }
 
 // A name of our own beside name, for a file that lives only until it is renamed.
 fs::path UniqueSibling(const fs::path& name) {
-  static std::random_device random;
+  std::random_device random;
   fs::path sibling = name;
   sibling += "." + std::to_string(random()) + std::to_string(random());
   return sibling;
@@ -295,8 +290,8 @@ std::vector<std::string> IniFileBackend::GetAll(std::string_view section,
   return IniValuesFromBytes(std::move(*raw), section, keys);
 }
 
-bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,
-                            const fs::path& file) {
+SaveFailure IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> entries,
+                                   const fs::path& file) {
 #ifdef _WIN32
   _doserrno = 0;  // so that LastErrno sees only this save's calls
 #endif
@@ -305,18 +300,18 @@ bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> 
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
   const bool exists = fs::exists(status);
-  if (exists && !fs::is_regular_file(status)) return Fail(SaveFailure::kOther);
-  if (exists && IsReadOnly(target)) return Fail(SaveFailure::kReadOnly);
+  if (exists && !fs::is_regular_file(status)) return SaveFailure::kOther;
+  if (exists && IsReadOnly(target)) return SaveFailure::kReadOnly;
 
   try {
     IniDocument document;
     if (exists) {
       bool tooLarge = false;
       std::optional<std::string> raw = ReadIniFileBytes(target, &tooLarge);
-      if (!raw) return Fail(tooLarge ? SaveFailure::kTooLarge : FailureOf(LastErrno()));
+      if (!raw) return tooLarge ? SaveFailure::kTooLarge : FailureOf(LastErrno());
       const std::vector<std::string_view> keys = KeysOf(entries);
       document = DecodeIniFile(std::move(*raw), section, keys);
-      if (document.encoding == TextEncoding::kUnknown) return Fail(SaveFailure::kEncoding);
+      if (document.encoding == TextEncoding::kUnknown) return SaveFailure::kEncoding;
     }
     const IniCharset charset = CharsetOf(document.encoding);
     std::string updated = document.text;
@@ -326,11 +321,11 @@ bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> 
       }
     } else {
       const std::optional<std::string> utf8Section = ShiftJisToUtf8(section);
-      if (!utf8Section) return Fail(SaveFailure::kEncoding);
+      if (!utf8Section) return SaveFailure::kEncoding;
       for (const IniEntry& entry : entries) {
         const std::optional<std::string> key = ShiftJisToUtf8(entry.key);
         const std::optional<std::string> value = ShiftJisToUtf8(entry.value);
-        if (!key || !value) return Fail(SaveFailure::kEncoding);
+        if (!key || !value) return SaveFailure::kEncoding;
         updated = IniAssign(updated, *utf8Section, *key, *value, charset);
       }
     }
@@ -339,7 +334,7 @@ bool IniFileBackend::PutAll(std::string_view section, std::span<const IniEntry> 
     return ReplaceFile(
         target, bytes, exists, [&document] { return EncodeIniFile(document); }, replace_, resolve_);
   } catch (const std::bad_alloc&) {
-    return Fail(SaveFailure::kTooLarge);
+    return SaveFailure::kTooLarge;
   }
 }
 

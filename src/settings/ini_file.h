@@ -19,8 +19,7 @@
 // names, beside that file, and the link stays. Where the folder takes no new file but the file
 // itself is writable, the file is rewritten in place (the one case that is not all or nothing), and
 // should that fail half way its old bytes are put back. A read-only file, a directory at the path,
-// or a missing file in such a folder makes the write fail. Every failure names its cause
-// (SetLastSaveFailure).
+// or a missing file in such a folder makes the write fail. Every failure names its cause.
 #pragma once
 
 #include <cstdint>
@@ -70,8 +69,8 @@ class IniFileBackend final : public ProfileBackend {
                   const std::filesystem::path& file) override;
   std::vector<std::string> GetAll(std::string_view section, std::span<const std::string_view> keys,
                                   const std::filesystem::path& file) override;
-  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
-              const std::filesystem::path& file) override;
+  SaveFailure PutAll(std::string_view section, std::span<const IniEntry> entries,
+                     const std::filesystem::path& file) override;
 
  private:
   Replacer replace_;

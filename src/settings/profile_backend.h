@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The seam between ReadIni/WriteIni and whatever stores profile strings. Section, key
 // and value are Shift-JIS bytes. The default everywhere is IniFileBackend; the Windows
-// start-up may install the platform's profile service instead.
+// start-up passes the platform's profile service instead.
 #pragma once
 
 #include <filesystem>
@@ -26,16 +26,10 @@ class ProfileBackend {
                                           std::span<const std::string_view> keys,
                                           const std::filesystem::path& file);
   // Sets every entry's key in section of file to its value, in order, all or nothing: the
-  // file holds either every new value or its old bytes, whenever the process may die. False
-  // when the file could not be written, and then it is as it was.
-  virtual bool PutAll(std::string_view section, std::span<const IniEntry> entries,
-                      const std::filesystem::path& file) = 0;
+  // file holds either every new value or its old bytes, whenever the process may die. kNone
+  // when written; otherwise why the file could not be written, and then it is as it was.
+  virtual SaveFailure PutAll(std::string_view section, std::span<const IniEntry> entries,
+                             const std::filesystem::path& file) = 0;
 };
-
-// The backend ReadIni and WriteIni use now.
-ProfileBackend& CurrentProfileBackend();
-
-// Makes backend the one in use (it must outlive its use); nullptr restores the default.
-void SetProfileBackend(ProfileBackend* backend);
 
 }  // namespace purunimo

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The process-wide settings record, LoadSettings, and ReadIni/WriteIni on top of the
-// current profile backend.
+// The process-wide settings record, LoadSettings, and ReadIni/WriteIni on top of a profile
+// backend.
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -24,14 +24,6 @@ namespace {
 
 constexpr std::size_t kValueBufferBytes = 256;
 constexpr std::size_t kNameBufferChars = 128;
-
-ProfileBackend* installedBackend = nullptr;
-SaveFailure lastSaveFailure = SaveFailure::kNone;
-
-fs::path& ProgramFolderStore() {
-  static fs::path folder;
-  return folder;
-}
 
 std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
@@ -116,30 +108,20 @@ void LoadFields(Settings& settings, std::vector<std::string> texts) {
 
 }  // namespace
 
-ProfileBackend& CurrentProfileBackend() {
-  static IniFileBackend fileBackend;
-  return installedBackend ? *installedBackend : fileBackend;
-}
-
-void SetProfileBackend(ProfileBackend* backend) { installedBackend = backend; }
-
 Settings& TheSettings() {
   static Settings settings;
   return settings;
 }
 
-const fs::path& ProgramFolder() { return ProgramFolderStore(); }
-
-void SetProgramFolder(const fs::path& folder) { ProgramFolderStore() = folder; }
-
 fs::path SettingsFile(const fs::path& exeDir) { return exeDir / fs::path(u8"ぷるにも.ini"); }
 
-fs::path SettingsPath() { return SettingsFile(ProgramFolder()); }
+ProfileBackend& FileProfileBackend() {
+  static IniFileBackend fileBackend;
+  return fileBackend;
+}
 
-void LoadSettings() { LoadSettings(TheSettings(), SettingsPath()); }
-
-void LoadSettings(Settings& settings, const fs::path& file) {
-  LoadFields(settings, CurrentProfileBackend().GetAll(settings_keys::kSection, kSettingKeys, file));
+void LoadSettings(Settings& settings, const fs::path& file, ProfileBackend& store) {
+  LoadFields(settings, store.GetAll(settings_keys::kSection, kSettingKeys, file));
 }
 
 std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_view bytes) {
@@ -154,42 +136,34 @@ std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_vie
   return settings;
 }
 
-std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file) {
-  return AsReturned(CurrentProfileBackend().Get(NameAsPassed(section), NameAsPassed(key), file));
+std::string ReadIni(std::string_view section, std::string_view key, const fs::path& file,
+                    ProfileBackend& store) {
+  return AsReturned(store.Get(NameAsPassed(section), NameAsPassed(key), file));
 }
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
-              const fs::path& file) {
+              const fs::path& file, ProfileBackend& store) {
   const IniEntry entry{key, std::string(value)};
-  return WriteIniEntries(section, std::span(&entry, 1), file);
+  return WriteIniEntries(section, std::span(&entry, 1), file, store);
 }
 
-bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
-                     const fs::path& file) {
-  lastSaveFailure = SaveFailure::kNone;
+SaveFailure SaveIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                           const fs::path& file, ProfileBackend& store) {
   section = NameAsPassed(section);
   std::vector<IniEntry> passed;
   passed.reserve(entries.size());
   for (const IniEntry& entry : entries) {
     IniEntry cut{NameAsPassed(entry.key), std::string(UpToNul(entry.value))};
-    if (!IsStorable(section, cut.key, cut.value)) {
-      lastSaveFailure = SaveFailure::kOther;
-      return false;
-    }
+    if (!IsStorable(section, cut.key, cut.value)) return SaveFailure::kOther;
     passed.push_back(std::move(cut));
   }
-  const bool written = CurrentProfileBackend().PutAll(section, passed, file);
-  if (written) {
-    lastSaveFailure = SaveFailure::kNone;
-  } else if (lastSaveFailure == SaveFailure::kNone) {
-    lastSaveFailure = SaveFailure::kOther;  // a store that names no cause
-  }
-  return written;
+  return store.PutAll(section, passed, file);
 }
 
-SaveFailure LastSaveFailure() { return lastSaveFailure; }
-
-void SetLastSaveFailure(SaveFailure failure) { lastSaveFailure = failure; }
+bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                     const fs::path& file, ProfileBackend& store) {
+  return SaveIniEntries(section, entries, file, store) == SaveFailure::kNone;
+}
 
 std::vector<std::string> ProfileBackend::GetAll(std::string_view section,
                                                 std::span<const std::string_view> keys,

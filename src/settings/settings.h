@@ -13,6 +13,8 @@
 
 namespace purunimo {
 
+class ProfileBackend;
+
 // Zero until LoadSettings fills it. LumpSize is in hundredths of a model unit; the saver
 // session's set-up holds them as radii (divided by 100).
 struct Settings {
@@ -33,21 +35,18 @@ struct IniEntry {
 // The one record the program uses.
 Settings& TheSettings();
 
-// The executable's folder; empty (the current folder) until the start-up sets it.
-const std::filesystem::path& ProgramFolder();
-void SetProgramFolder(const std::filesystem::path& folder);
-
 // exeDir / "ぷるにも.ini".
 std::filesystem::path SettingsFile(const std::filesystem::path& exeDir);
 
-// SettingsFile(ProgramFolder()), built anew on every call.
-std::filesystem::path SettingsPath();
+// Our own INI store (IniFileBackend), which every read and write below uses unless given
+// another; it keeps nothing between calls.
+ProfileBackend& FileProfileBackend();
 
-// Fills TheSettings() from SettingsPath(), reading the file once; never fails. Each key: missing or
+// Fills settings from file, reading it once through store; never fails. Each key: missing or
 // empty gives the default (1, 31, 0, 100, 30, 22, 25); a text that is no number (see
 // settings_number.h) or whose whole part lies outside int16_t leaves the field as it was.
-void LoadSettings();
-void LoadSettings(Settings& settings, const std::filesystem::path& file);
+void LoadSettings(Settings& settings, const std::filesystem::path& file,
+                  ProfileBackend& store = FileProfileBackend());
 
 // A settings file given as its bytes (a page's chosen file), read as LoadSettings reads the
 // file into a record that starts at zero, as the saver's does. Refused when it is larger
@@ -63,7 +62,8 @@ std::variant<Settings, SettingsBytesError> LoadSettingsFromBytes(std::string_vie
 // NUL, at most 255 of them (a double-byte character that would be split is dropped),
 // or "" when the file, section or key is missing.
 std::string ReadIni(std::string_view section, std::string_view key,
-                    const std::filesystem::path& file);
+                    const std::filesystem::path& file,
+                    ProfileBackend& store = FileProfileBackend());
 
 // Writes value exactly as given (the dialog gives " 2"); the value is cut at a NUL.
 // Returns false, touching nothing, when the write failed or when what it would store
@@ -71,18 +71,12 @@ std::string ReadIni(std::string_view section, std::string_view key,
 // anywhere; a key that is empty, holds '=' or starts with '[' or ';'; blanks at either
 // end of a name; a ']' in the section; a value that reads back longer than 255 bytes.
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
-              const std::filesystem::path& file);
+              const std::filesystem::path& file, ProfileBackend& store = FileProfileBackend());
 
-// Every entry under section, each as WriteIni would write it, all or nothing: the file ends
-// with every new value, or, whenever the process dies, as it was. Returns false, touching
-// nothing, when any entry is refused (as WriteIni refuses it) or the write failed.
-bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
-                     const std::filesystem::path& file);
-
-// Why the last WriteIni or WriteIniEntries returned false (kNone after one that wrote), so
-// that the dialog can tell the user; the file is as it was in every case.
+// Why a save failed, so that the dialog can tell the user; the file is as it was in every
+// case.
 enum class SaveFailure {
-  kNone,
+  kNone,      // written
   kInUse,     // another program holds the file
   kReadOnly,  // the file or its folder takes no write
   kTooLarge,  // over kMaxIniFileBytes
@@ -90,8 +84,18 @@ enum class SaveFailure {
   kEncoding,  // a name or value the file's encoding cannot hold, or an encoding we do not write
   kOther,
 };
-SaveFailure LastSaveFailure();
-// For the stores behind WriteIniEntries.
-void SetLastSaveFailure(SaveFailure failure);
+
+// Every entry under section, each as WriteIni would write it, all or nothing: the file ends
+// with every new value, or, whenever the process dies, as it was. kNone when written;
+// otherwise, touching nothing, kOther when any entry is refused (as WriteIni refuses it) or
+// the store's cause when the write failed.
+SaveFailure SaveIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                           const std::filesystem::path& file,
+                           ProfileBackend& store = FileProfileBackend());
+
+// SaveIniEntries, true when it wrote.
+bool WriteIniEntries(std::string_view section, std::span<const IniEntry> entries,
+                     const std::filesystem::path& file,
+                     ProfileBackend& store = FileProfileBackend());
 
 }  // namespace purunimo

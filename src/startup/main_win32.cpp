@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dialog_model/dialog_layout.h"
@@ -123,13 +124,14 @@ int Main(std::wstring_view commandLine, SystemCalls& system) {
   system.SetDpiAwareness(WantedDpiAwareness(decision.mode));
   if (decision.mode == StartMode::kPreview) return RunPreview(decision.previewHandle, system);
 
-  InstallWin32Settings();  // the settings file beside the executable, through the profile service
-  LoadSettings();
+  // The settings file beside the executable, through the profile service.
+  const std::filesystem::path settingsFile = SettingsFile(ExecutableFolder());
+  LoadSettings(TheSettings(), settingsFile, Win32ProfileBackend());
   switch (decision.mode) {
     case StartMode::kConfigure:
       // What a save that was killed left beside the file goes now, not only at the next OK.
-      RemoveStaleSettingsTemporary(SettingsPath());
-      ShowSettingsDialogModal();
+      RemoveStaleSettingsTemporary(settingsFile);
+      ShowSettingsDialogModal(settingsFile, Win32ProfileBackend());
       return EndNow(system);
     case StartMode::kSaver:
       return RunSaver(decision.announceSaver, system);

@@ -10,6 +10,10 @@
 #include "surface/surface.h"
 #include "surface/vertex_colour.h"
 
+// Vector functions of this file only (internal linkage), whose -Wpsabi note cannot matter:
+// see lane_pair.h.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace purunimo {
 namespace {
 

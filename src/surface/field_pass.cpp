@@ -7,6 +7,10 @@
 #include "surface/lane_pair.h"
 #include "surface/surface.h"
 
+// Vector functions of this file only (internal linkage), whose -Wpsabi note cannot matter:
+// see lane_pair.h.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace purunimo {
 namespace {
 

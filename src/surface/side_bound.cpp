@@ -15,6 +15,10 @@
 
 #include "surface/bits.h"
 
+// Vector functions of this file only (internal linkage), whose -Wpsabi note cannot matter:
+// see lane_pair.h.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace purunimo {
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "options/hack_options.h"
 #include "posix/end_signals.h"
+#include "posix/standard_streams.h"
 #include "settings/user_settings_file.h"
 #include "wayland/egl_context.h"
 #include "wayland/idle_mode.h"
@@ -33,10 +34,9 @@ void KeepTheHeapsFreeTop() {
 #endif
 }
 
-}  // namespace
+using namespace purunimo;
 
-int main(int argc, char** argv) {
-  using namespace purunimo;
+int RunWaylandProgram(int argc, char** argv) {
   KeepTheHeapsFreeTop();
   // First: the idle manager's resume may end it at any moment, while it reads settings too.
   CatchEndSignals();
@@ -46,10 +46,14 @@ int main(int argc, char** argv) {
     return *status;
   }
   const HackOptions& options = std::get<HackOptions>(parsed);
+  SetEndDeadline(kEndDeadlineSeconds,
+                 "purunimo-wayland: no answer from the compositor since the end signal; ended "
+                 "without it");
 
   std::string error;
   auto display = WaylandDisplay::Connect(&error);
   if (!display) {
+    if (EndSignalled()) return 0;
     std::fprintf(stderr, "purunimo-wayland: %s\n", error.c_str());
     return 1;
   }
@@ -89,4 +93,13 @@ int main(int argc, char** argv) {
   }
   return idle ? RunIdleMode(*display, egl, options, *idle)
               : RunWaylandSaver(*display, egl, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!OpenStandardStreams("purunimo-wayland", BrokenPipes::FailTheWrite)) return 1;
+  const int status = RunWaylandProgram(argc, argv);
+  ClearEndDeadline();
+  return CloseStandardStreams("purunimo-wayland", status);
 }

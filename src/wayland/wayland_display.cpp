@@ -15,6 +15,8 @@
 #include "fractional-scale-client-protocol.h"
 #include "idle-notify-client-protocol.h"
 #include "layer-shell-client-protocol.h"
+#include "options/hack_options.h"
+#include "posix/end_signals.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-output-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -92,10 +94,11 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string* error) {
   std::unique_ptr<WaylandDisplay> self(new WaylandDisplay);
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  const std::string compositor = "the Wayland compositor " + Quoted(name ? name : "wayland-0");
   self->display_ = wl_display_connect(nullptr);
   if (!self->display_) {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    *error = std::string("cannot connect to the Wayland compositor ") + (name ? name : "wayland-0");
+    if (!EndSignalled()) *error = "cannot connect to " + compositor;
     return nullptr;
   }
   self->hidden_ = HiddenInterfaces();
@@ -103,8 +106,12 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string* error) {
   self->registry_ = wl_display_get_registry(self->display_);
   wl_registry_add_listener(self->registry_, &listener, self.get());
   // The globals, then what each output and seat announces about itself.
-  if (!self->Roundtrip() || !self->Roundtrip()) {
-    *error = "the Wayland compositor broke the connection";
+  const auto deadline = std::chrono::steady_clock::now() + kFirstAnswerBound;
+  if (!self->Roundtrip(deadline) || !self->Roundtrip(deadline)) {
+    if (EndSignalled()) return nullptr;
+    *error = self->broken_ ? compositor + " broke the connection"
+                           : compositor + " did not answer within " +
+                                 std::to_string(kFirstAnswerBound.count()) + " s";
     return nullptr;
   }
   return self;
@@ -235,9 +242,23 @@ bool WaylandDisplay::TakeOutputsChanged() {
   return changed;
 }
 
-bool WaylandDisplay::Roundtrip() {
-  if (!broken_ && wl_display_roundtrip(display_) < 0) broken_ = true;
-  return !broken_;
+// wl_display_roundtrip would wait for ever, its poll restarted by every signal.
+bool WaylandDisplay::Roundtrip(std::chrono::steady_clock::time_point deadline) {
+  bool answered = false;
+  static const wl_callback_listener listener = {
+      [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback* callback = wl_display_sync(display_);
+  wl_callback_add_listener(callback, &listener, &answered);
+  // Short slices: a signal that comes just before a wait does not interrupt it.
+  constexpr std::chrono::microseconds kSlice{50000};
+  for (auto now = std::chrono::steady_clock::now();
+       !answered && !broken_ && !EndSignalled() && now < deadline;
+       now = std::chrono::steady_clock::now()) {
+    Dispatch(std::min<std::chrono::microseconds>(
+        kSlice, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now)));
+  }
+  wl_callback_destroy(callback);
+  return answered;
 }
 
 void WaylandDisplay::Dispatch(std::chrono::microseconds timeout) {

@@ -34,7 +34,8 @@ struct Output {
 class WaylandDisplay {
  public:
   // Connects to $WAYLAND_DISPLAY and learns the globals and the outputs' states; nothing
-  // (and the reason in error) when there is no compositor to talk to.
+  // (and the reason in error) when there is no compositor to talk to, or none that answers
+  // within kFirstAnswerBound, or when an end signal comes first (error then empty).
   static std::unique_ptr<WaylandDisplay> Connect(std::string* error);
   ~WaylandDisplay();
   WaylandDisplay(const WaylandDisplay&) = delete;
@@ -60,7 +61,8 @@ class WaylandDisplay {
   // until the descriptor given to WakeAlsoFor (the idle monitor's bus) can be read.
   void Dispatch(std::chrono::microseconds timeout);
   void WakeAlsoFor(int fd) { alsoWakeFor_ = fd; }
-  bool Roundtrip();
+
+  static constexpr std::chrono::seconds kFirstAnswerBound{5};
 
  private:
   WaylandDisplay() = default;
@@ -70,6 +72,8 @@ class WaylandDisplay {
   void BindExtension(wl_registry* registry, uint32_t name, std::string_view interface,
                      uint32_t version);
   void AskForLogicalPlace(Output& output);
+  // A round trip that gives up at the deadline or an end signal.
+  bool Roundtrip(std::chrono::steady_clock::time_point deadline);
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;

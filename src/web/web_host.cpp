@@ -21,6 +21,7 @@
 #include "options/option_table.h"
 #include "session/saver_session.h"
 #include "settings/setting_facts.h"
+#include "settings/setting_words.h"
 #include "settings/settings.h"
 #include "settings/settings_keys.h"
 #include "settings/text_encoding.h"
@@ -35,7 +36,7 @@ using emscripten::val;
 // with the record's field each one is: the one list the panel, the JS objects and the
 // record are made from.
 struct PanelSetting {
-  std::string_view name;
+  const SettingWords* words;  // its name among them
   SettingRange range;
   int16_t defaultValue;
   double (*get)(const Settings&);
@@ -45,44 +46,59 @@ struct PanelSetting {
 constexpr SettingRange kWireframeRange{0, 1};  // what the dialog's mark writes
 
 template <int16_t Settings::*Field>
-constexpr PanelSetting Whole(std::string_view name, SettingRange range) {
-  return {name, range, kDefaultSettings.*Field, [](const Settings& s) { return double(s.*Field); },
+constexpr PanelSetting Whole(const SettingWords& words, SettingRange range) {
+  return {&words, range, kDefaultSettings.*Field,
+          [](const Settings& s) { return double(s.*Field); },
           [](Settings& s, const val& v) { s.*Field = int16_t(v.as<int>()); }};
 }
 
 template <int Lump>
-constexpr PanelSetting Size(std::string_view name) {
-  return {name, kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[Lump]),
+constexpr PanelSetting Size() {
+  return {&kLumpSizeWords[Lump], kLumpSizeRange, int16_t(kDefaultSettings.LumpSize[Lump]),
           [](const Settings& s) { return double(s.LumpSize[Lump]); },
           [](Settings& s, const val& v) { s.LumpSize[Lump] = v.as<float>(); }};
 }
 
 constexpr PanelSetting kPanelSettings[] = {
-    Whole<&Settings::ColorTone>("tone", kColorToneRange),
-    Whole<&Settings::GridSize>("grid", kGridSizeRange),
-    Whole<&Settings::Wireframe>("wireframe", kWireframeRange),
-    Whole<&Settings::RenderSpeed>("speed", kRenderSpeedRange),
-    Size<0>("size1"),
-    Size<1>("size2"),
-    Size<2>("size3"),
+    Whole<&Settings::ColorTone>(kToneWords, kColorToneRange),
+    Whole<&Settings::GridSize>(kGridSizeWords, kGridSizeRange),
+    Whole<&Settings::Wireframe>(kWireframeWords, kWireframeRange),
+    Whole<&Settings::RenderSpeed>(kRenderSpeedWords, kRenderSpeedRange),
+    Size<0>(),
+    Size<1>(),
+    Size<2>(),
 };
 
 std::string Text(std::string_view text) { return std::string(text); }
+
+// A setting's words in one language: {label, lowLabel, highLabel, choices}.
+val WordsIn(const SettingWords& words, Language language) {
+  val in = val::object();
+  in.set("label", Text(words.label.In(language)));
+  in.set("lowLabel", Text(words.low.In(language)));
+  in.set("highLabel", Text(words.high.In(language)));
+  val choices = val::array();
+  for (const Words& choice : words.choices) choices.call<void>("push", Text(choice.In(language)));
+  in.set("choices", choices);
+  return in;
+}
 
 val SettingFacts() {
   val facts = val::array();
   for (const PanelSetting& setting : kPanelSettings) {
     val fact = val::object();
-    fact.set("name", Text(setting.name));
+    fact.set("name", Text(setting.words->name));
     fact.set("minimum", setting.range.minimum);
     fact.set("maximum", setting.range.maximum);
     fact.set("defaultValue", setting.defaultValue);
     val choices = val::array();
-    if (const OptionEntry* option = FindOption(setting.name, kHackProgram | kRenderProgram)) {
-      fact.set("label", Text(option->xml.label));
+    val words = val::object();
+    words.set("en", WordsIn(*setting.words, Language::kEnglish));
+    words.set("ja", WordsIn(*setting.words, Language::kJapanese));
+    fact.set("words", words);
+    if (const OptionEntry* option =
+            FindOption(setting.words->name, kHackProgram | kRenderProgram)) {
       fact.set("help", Text(option->help));
-      fact.set("lowLabel", Text(option->xml.lowLabel));
-      fact.set("highLabel", Text(option->xml.highLabel));
       for (std::string_view choice : option->choiceNames) choices.call<void>("push", Text(choice));
     }
     fact.set("choices", choices);
@@ -94,7 +110,7 @@ val SettingFacts() {
 Settings FromJs(const val& object) {
   Settings settings;
   for (const PanelSetting& setting : kPanelSettings) {
-    setting.set(settings, object[Text(setting.name)]);
+    setting.set(settings, object[Text(setting.words->name)]);
   }
   return settings;
 }
@@ -102,7 +118,7 @@ Settings FromJs(const val& object) {
 val ToJs(const Settings& settings) {
   val object = val::object();
   for (const PanelSetting& setting : kPanelSettings) {
-    object.set(Text(setting.name), setting.get(settings));
+    object.set(Text(setting.words->name), setting.get(settings));
   }
   return object;
 }
@@ -163,7 +179,7 @@ val SettingsFileBytes(const val& object) {
   Settings settings = FromJs(object);
   const DialogModel model(settings);
   const std::filesystem::path file = ScratchFile("write");
-  if (!WriteOkEntries(model, file)) return val::null();
+  if (WriteOkEntries(model, file) != SaveFailure::kNone) return val::null();
   std::ifstream in(file, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(),
@@ -245,17 +261,14 @@ EMSCRIPTEN_BINDINGS(purunimo) {
       .function("background", &WebSaver::Background);
 }
 
-// The Windows dialog's own texts, keyed by control ("lbl(4)", "lbl_Color(0)"), so that
-// the page's Japanese panel says what the dialog says, character for character.
+// The Windows dialog's caption, which the page's Japanese panel takes for its title (the
+// settings' words come with their facts).
 namespace purunimo {
 namespace {
 
 val DialogTexts() {
   val texts = val::object();
   texts.set("caption", std::string(kDialogCaption));
-  for (const ControlEntry& control : DialogControls()) {
-    if (!control.text.empty()) texts.set(ControlDisplayName(control), std::string(control.text));
-  }
   return texts;
 }
 

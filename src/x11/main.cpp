@@ -11,19 +11,25 @@
 #include "options/hack_options.h"
 #include "settings/user_settings_file.h"
 #include "posix/end_signals.h"
+#include "posix/standard_streams.h"
 #include "x11/hack_run.h"
 #include "x11/x_errors.h"
 #include "x11/x_rasteriser.h"
 #include "x11/x_target.h"
 
-int main(int argc, char** argv) {
-  using namespace purunimo;
+namespace {
+
+using namespace purunimo;
+
+int RunHackProgram(int argc, char** argv) {
   // First: the daemon may end the hack at any moment, while it reads a settings file too.
   CatchEndSignals();
   const ParsedOptions parsed = ParseHackOptions(argc, argv, UserSettingsFileFromEnvironment());
   if (EndSignalled()) return 0;
   if (const auto status = EndAfterOptions(parsed, "purunimo", HackUsage())) return *status;
   const HackOptions& options = std::get<HackOptions>(parsed);
+  SetEndDeadline(kEndDeadlineSeconds,
+                 "purunimo: no answer from the display since the end signal; ended without it");
 
   const char* displayName = options.display.empty() ? nullptr : options.display.c_str();
   Display* display = XOpenDisplay(displayName);
@@ -49,4 +55,13 @@ int main(int argc, char** argv) {
   }
   XCloseDisplay(display);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!OpenStandardStreams("purunimo", BrokenPipes::FailTheWrite)) return 1;
+  const int status = RunHackProgram(argc, argv);
+  ClearEndDeadline();
+  return CloseStandardStreams("purunimo", status);
 }

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Settings dialog cases: where "/c" opens it and what it shows, the marks, bars and
-# buttons under real clicks and drags and under the keyboard, the file that OK writes (and
-# Cancel, Escape, Alt+F4 and the close box do not), the warning when the file cannot be
-# written, and the saver reading it.
+# Settings dialog cases: where "/c" opens it and what it shows (in English where Windows is
+# not in Japanese), the marks, bars and buttons under real clicks and drags and under the
+# keyboard, the file that OK writes (and Cancel, Escape, Alt+F4 and the close box do not),
+# the warning when the file cannot be written, and the saver reading it.
 import os
 import struct
 import subprocess
@@ -205,6 +205,24 @@ def opens_as_laid_out(session):
                  if p == (255, 255, 255)]
         check(len(white) > 30, f"the white line at {point} shows {len(white)} pixels")
     dialog.press(CANCEL_BUTTON, "the dialog after Cancel")
+
+
+@case("dialog.english_user_interface")
+def english_user_interface(session):
+    """Where Windows is not in Japanese: the words in English, where the Japanese captions
+    leave the panel empty; the caption it is found by, the file's name and keys as ever."""
+    dialog = open_dialog(session, locale="en_US.UTF-8")
+    shot = dialog.shot()
+    shot.save_ppm(os.path.join(session.dir, "dialog.ppm"))
+    # "Colour tone" and "Rendering speed" reach further left than 色調 and ﾚﾝﾀﾞﾘﾝｸﾞ速度.
+    for name, point in (("Colour tone", (50, 14)), ("Rendering speed", (16, 106))):
+        dark = [p for p in dialog.region(shot, dialog.panel(*point), (20, 15)) if max(p) < 60]
+        check(len(dark) > 10, f"the label {name} shows {len(dark)} text pixels where it begins")
+    dialog.click(dialog.panel(TONE_MARK[0][0] + 5, TONE_MARK[0][1] + 5))
+    dialog.press(OK_BUTTON, "the English dialog after OK")
+    values = file_values(session)
+    check([values.get(k) for k in KEYS] == ["0", "31", "0", "100", "30", "22", "25"],
+          f"OK wrote {values}")
 
 
 @case("dialog.ok_writes_defaults")

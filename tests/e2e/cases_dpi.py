@@ -186,9 +186,10 @@ class LargeScreenSession(Session):
 
 def dialog_at(session, dpi):
     set_dpi(session, dpi)
-    # In the process: every control inside, no label over a bar or button, the captions,
-    # the pictures (the labels are windowless; only the dialog itself can measure them).
-    session.run_win_tests("DialogDensity.*", dict(session.env, PURUNIMO_EXPECT_DPI=str(dpi)))
+    # In the process, in Japanese and in English: every control inside, no label over a bar
+    # or button, the captions, the pictures (the labels are windowless; only the dialog
+    # itself can measure them).
+    session.run_win_tests("*DialogDensity.*", dict(session.env, PURUNIMO_EXPECT_DPI=str(dpi)))
     # The real program: its client area is the scaled backdrop and holds every child.
     dialog = session.start_saver("/c", name="dialog")
 

@@ -2,7 +2,9 @@
 # Installer cases: a silent install into the user's own programs folder of a fresh prefix
 # (the .scr of the prefix's bitness, selected as the screen saver, the uninstaller listed),
 # the installed saver and dialog, a reinstall that keeps the settings, the silent uninstall
-# that gives back the previous choice, and an install folder that cannot be written.
+# that gives back the previous choice and keeps the settings for the next install, the
+# question whether to keep them, every page's texts whole in English and Japanese at 96
+# and 144 dpi, and an install folder that cannot be written.
 import os
 import shutil
 import struct
@@ -10,7 +12,9 @@ import subprocess
 import time
 
 import cases_dialog
-from harness import INPUT_END_BOUND, START_BOUND, Program, Session, check, wait_for
+import screen
+from cases_dpi import set_dpi
+from harness import INPUT_END_BOUND, START_BOUND, Program, Session, check, parse_words, wait_for
 from registry import CASES
 
 DESKTOP = r"HKCU\Control Panel\Desktop"
@@ -18,6 +22,10 @@ UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Purunimo"
 OTHER_SAVER = r"C:\windows\system32\other.scr"
 INSTALL_BOUND = 60.0  # a silent install or uninstall, Wine's start included
 MACHINE = {"win64": 0x8664, "win32": 0x14C}
+INSTALLED = ["LICENSE.txt", "THIRD-PARTY-NOTICES.txt", "purunimo.scr", "uninstall.exe"]
+DIALOG_CLASS = "#32770"  # the installer's window and its message boxes
+WS_DISABLED = 0x08000000
+IDNO = 7
 
 
 class InstallSession(Session):
@@ -98,25 +106,78 @@ class InstallSession(Session):
         code = self.run_installer()
         check(code == 0, f"the silent install ended with code {code}")
 
-    def uninstall(self):
-        """Runs the listed quiet uninstall as the system would. The uninstaller copies itself
-        to the temporary folder, starts that copy and returns at once, so the files are
-        awaited."""
+    def uninstall(self, quiet=True, locale=None, walk_pages=None):
+        """Runs the listed uninstall as the system would, the quiet one or the one with pages
+        (gone through by walk_pages). The uninstaller copies itself to the temporary folder,
+        starts that copy and returns at once, so the files are awaited. What is left in the
+        install folder, which goes with its last file."""
         entry = self.key(UNINSTALL)
         check(entry is not None, "no uninstaller entry to run")
-        exe, _, arguments = entry["QuietUninstallString"][1:].partition('" ')
+        command = entry["QuietUninstallString" if quiet else "UninstallString"]
+        exe, _, arguments = command[1:].partition('"')
         started = time.monotonic()
         with open(os.path.join(self.dir, "uninstaller.log"), "ab") as log:
-            code = subprocess.run(["wine", exe, *arguments.split()], env=self.env,
+            code = subprocess.run(["wine", exe, *arguments.split()], env=self.locale_env(locale),
                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                   timeout=INSTALL_BOUND).returncode
         returned = time.monotonic() - started
         check(code == 0, f"the uninstaller ended with code {code}")
-        wait_for("the installed files to go", lambda: not os.path.exists(self.app_dir),
-                 INSTALL_BOUND, interval=0.1)
+        if walk_pages:
+            walk_pages()
+
+        def gone():
+            return not any(os.path.exists(os.path.join(self.app_dir, f)) for f in INSTALLED)
+
+        wait_for("the installed files to go", gone, INSTALL_BOUND, interval=0.1)
         wait_for("the uninstaller entry to go", lambda: self.key(UNINSTALL) is None, 10)
+        # The folder goes last, and only when nothing is left in it.
+        wait_for("the install folder to go or to hold what is left",
+                 lambda: not os.path.isdir(self.app_dir) or os.listdir(self.app_dir), 10)
         print(f"the uninstaller returned after {returned:.2f} s, the files were gone after "
               f"{time.monotonic() - started:.2f} s")
+        return sorted(os.listdir(self.app_dir)) if os.path.isdir(self.app_dir) else None
+
+    # -- the installer's pages ------------------------------------------------------------
+
+    def fit(self, hwnd):
+        """Every text control of the window with whether its text fits, measured inside the
+        (32-bit) installer by the hook library the 32-bit probe loads there."""
+        library = "Z:" + self.args.text_fit32.replace("/", "\\")
+        with open(os.path.join(self.dir, "fit.log"), "w+b") as out:
+            code = subprocess.run(["wine", self.args.probe32, "fit", str(hwnd), library],
+                                  env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=subprocess.STDOUT, timeout=60).returncode
+            out.seek(0)
+            text = out.read().decode("ascii", "replace")
+        check(code == 0, f"the texts of window {hwnd} could not be measured ({code}): {text}")
+        return [parse_words(line) for line in text.splitlines() if "=" in line]
+
+    def walk(self, what, answer="Return"):
+        """Goes through the pages of the installer's or uninstaller's window to its end, each
+        with Return (its default button; a question with answer), checking on every page,
+        message boxes included, that each text fits its control. The pages' texts."""
+        pages, seen = [], None
+
+        def next_page():
+            window = self.probe("find-class", DIALOG_CLASS)[0]
+            if not window["exists"]:
+                return "gone" if pages else None
+            controls = [c for c in self.children(window["hwnd"]) if c["visible"]]
+            texts = [c["title"] for c in controls]
+            busy = any(c["id"] == 1 and c["style"] & WS_DISABLED for c in controls)
+            settled = texts == poll.get("texts") and texts != seen and not busy
+            poll["texts"] = texts
+            return (window, texts, controls) if settled else None
+
+        poll = {}
+        while (page := wait_for(f"the next page of {what}", next_page, START_BOUND, 0.3)) != "gone":
+            window, seen, controls = page
+            cut = [c for c in self.fit(window["hwnd"]) if c.get("fits") != 1]
+            check(not cut, f"on the page of {what} showing {seen}, texts do not fit: {cut}")
+            pages.append(seen)
+            question = any(c["id"] == IDNO and c["class"] == "Button" for c in controls)
+            self.xdotool("key", answer if question else "Return")
+        return pages
 
 
 class InstallSession32(InstallSession):
@@ -193,7 +254,8 @@ def selects_runs_and_uninstalls(session):
     session.install()
     check_installed(session)
     saver_runs_and_ends(session)
-    session.uninstall()
+    left = session.uninstall()
+    check(left is None, f"without settings the install folder stays, holding {left}")
     check(session.desktop("SCRNSAVE.EXE") == OTHER_SAVER,
           f"after the uninstall the screen saver is {session.desktop('SCRNSAVE.EXE')!r}")
     check(session.desktop("ScreenSaveActive") == "0", "the screen saver's activity is not back")
@@ -297,14 +359,19 @@ def win32_prefix(session):
     saver_runs_and_ends(session)
 
 
-@install_case("interactive.finish_page_opens_the_settings")
-def finish_page(session):
-    # The system's Control Panel replaced by the probe, which records how it is started
-    # (unlinked first: the prefix's files are links to the shared one's).
+def plant_control_panel(session):
+    """The system's Control Panel replaced by the probe, which records how it is started
+    (unlinked first: the prefix's files are links to the shared one's). Where it records."""
     control = os.path.join(session.prefix, "drive_c", "windows", "system32", "control.exe")
     os.unlink(control)
     shutil.copy(session.args.probe, control)
     session.env["WINEDLLOVERRIDES"] += ";control.exe=n"  # Wine's own would run otherwise
+    return control + ".args"
+
+
+@install_case("interactive.finish_page_opens_the_settings")
+def finish_page(session):
+    recorded = plant_control_panel(session)
     installer = start_installer(session)
     # The progress page stays once the files are in, until the user goes on.
     page_shows(session, installer, "Completed")
@@ -312,15 +379,75 @@ def finish_page(session):
     texts = page_shows(session, installer, "Completed")
     check("&Next_>" in texts, f"the finished progress page shows {texts}")
     session.xdotool("key", "Return")
-    texts = page_shows(session, installer, "now_selected_as_your_screen_saver")
+    texts = page_shows(session, installer, "is_now_your_screen_saver")
     check("Open_the_screen_saver_settings" in texts, f"the finish page shows {texts}")
     check_installed(session)
     session.xdotool("key", "Return")  # Finish, the box ticked as it comes
     installer.proc.wait(timeout=INSTALL_BOUND)
     check(installer.proc.returncode == 0, f"the installer ended with {installer.proc.returncode}")
-    recorded = control + ".args"
     wait_for("the screen saver settings to be opened", lambda: os.path.exists(recorded), 10)
     with open(recorded, "rb") as f:
         line = f.read().decode("utf-16-le")
     check(line.lower().startswith('"c:\\windows\\system32\\control.exe"') and
           line.endswith(" desk.cpl,,@screensaver"), f"the Control Panel was started as {line!r}")
+
+
+def pages_fit(session, row):
+    """Installed and uninstalled through every page, in the user interface's language at a
+    density: each page's texts whole; the uninstaller asks about the settings, and its
+    default keeps them."""
+    locale, dpi = row
+    if dpi != 96:
+        set_dpi(session, dpi)
+    plant_control_panel(session)  # the finish page's box is ticked when it comes
+    installer = Program(session, "installer", [session.installer], env=session.locale_env(locale))
+    pages = session.walk("the installer")
+    installer.proc.wait(timeout=INSTALL_BOUND)
+    check(installer.proc.returncode == 0, f"the installer ended with {installer.proc.returncode}")
+    english = any("&Next_>" in texts for texts in pages)
+    check(english == locale.startswith("C"), f"the installer's pages in {locale}: {pages}")
+    check(len(pages) == 4, f"the installer showed {len(pages)} pages: {pages}")
+    check_installed(session)
+    session.write_settings({"色調": 0})
+    written = session.read_settings()
+    pages = []
+    left = session.uninstall(quiet=False, locale=locale,
+                             walk_pages=lambda: pages.extend(session.walk("the uninstaller")))
+    check(any(any("Purunimo\\____.ini" in t for t in texts) for texts in pages),
+          f"the uninstaller asked nothing about the settings file: {pages}")
+    check(left == ["ぷるにも.ini"] and session.read_settings() == written,
+          f"the uninstall's default left {left}")
+
+
+for name, row in {"english_at_96": ("C.UTF-8", 96), "english_at_144": ("C.UTF-8", 144),
+                  "japanese_at_96": ("ja_JP.UTF-8", 96),
+                  "japanese_at_144": ("ja_JP.UTF-8", 144)}.items():
+    install_case(f"pages_fit.{name}")(lambda session, row=row: pages_fit(session, row))
+
+
+@install_case("uninstall_removes_the_settings_when_told")
+def uninstall_removes_the_settings(session):
+    session.install()
+    session.write_settings({"色調": 0})
+    left = session.uninstall(quiet=False, locale="C.UTF-8",
+                             walk_pages=lambda: session.walk("the uninstaller", answer="n"))
+    check(left is None, f"the install folder stays, holding {left}")
+
+
+@install_case("silent_uninstall_keeps_the_settings_for_the_next_install")
+def silent_uninstall_keeps_the_settings(session):
+    session.install()
+    session.write_settings({"色調": 0})  # red
+    written = session.read_settings()
+    left = session.uninstall()
+    check(left == ["ぷるにも.ini"] and session.read_settings() == written,
+          f"the silent uninstall left {left}: {session.read_settings()!r}")
+    session.install()
+    check(session.read_settings() == written, f"the reinstall left {session.read_settings()!r}")
+    saver = session.start_saver("/s")
+    session.wait_saver_window(saver)
+    wait_for("the kept red tone on screen",
+             lambda: all(c == screen.RED for c in screen.capture(session.env).corners()), 20,
+             interval=0.2)
+    session.xdotool("key", "a")
+    saver.wait_end(INPUT_END_BOUND, "the saver after a key press")

@@ -32,6 +32,15 @@ add_custom_command(OUTPUT ${probe32}
                            -luser32 -lgdi32 -lshell32
                    DEPENDS probe.cpp VERBATIM)
 add_custom_target(e2e_probe_32 ALL DEPENDS ${probe32})
+# The installer is a 32-bit program: the hook that measures its texts in it is one too.
+set(text_fit32 ${CMAKE_CURRENT_BINARY_DIR}/e2e_text_fit_32.dll)
+add_custom_command(OUTPUT ${text_fit32}
+                   COMMAND ${PURUNIMO_E2E_OTHER_CXX} -std=c++20 -O2 -Wall -Wextra -Werror
+                           -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -static -shared
+                           -Wl,--kill-at ${CMAKE_CURRENT_SOURCE_DIR}/text_fit.cpp -o ${text_fit32}
+                           -luser32 -lgdi32
+                   DEPENDS text_fit.cpp VERBATIM)
+add_custom_target(e2e_text_fit_32 ALL DEPENDS ${text_fit32})
 
 foreach(case ${install_cases})
   add_test(NAME e2e.win64.${case}
@@ -42,6 +51,7 @@ foreach(case ${install_cases})
                    --base-prefix ${base_prefix}
                    --installer ${installer} --version ${PROJECT_VERSION}
                    --base-prefix32 ${base_prefix32} --probe32 ${probe32}
+                   --text-fit32 ${text_fit32}
                    --work ${CMAKE_CURRENT_BINARY_DIR}/runs)
   set_tests_properties(e2e.win64.${case} PROPERTIES
                        LABELS e2e TIMEOUT 180

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Test helper: reads and sets the platform state that another process can see (the
 // screen-saver flags, windows found by caption, a window's links, geometry and keyboard
-// focus, the monitors) and prints it as key=value words, one window or monitor per line,
-// for the harness to parse.
+// focus, the monitors, whether its texts fit) and prints it as key=value words, one window
+// or monitor per line, for the harness to parse.
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
@@ -55,10 +55,10 @@ void PrintWindow(HWND hwnd) {
   HWND parent = GetAncestor(hwnd, GA_PARENT);
   if (parent == GetDesktopWindow()) parent = nullptr;  // top-level: report no parent
   std::printf(
-      "hwnd=%lu exists=1 parent=%lu style=%lu exstyle=%lu visible=%d left=%ld top=%ld right=%ld "
-      "bottom=%ld client_left=%ld client_top=%ld client_w=%ld client_h=%ld pid=%lu title=%s "
-      "class=%s\n",
-      HandleNumber(hwnd), HandleNumber(parent),
+      "hwnd=%lu exists=1 parent=%lu id=%d style=%lu exstyle=%lu visible=%d left=%ld top=%ld "
+      "right=%ld bottom=%ld client_left=%ld client_top=%ld client_w=%ld client_h=%ld pid=%lu "
+      "title=%s class=%s\n",
+      HandleNumber(hwnd), HandleNumber(parent), parent ? GetDlgCtrlID(hwnd) : 0,
       static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)),
       static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_EXSTYLE)), IsWindowVisible(hwnd) ? 1 : 0,
       outer.left, outer.top, outer.right, outer.bottom, origin.x, origin.y, client.right,
@@ -184,6 +184,48 @@ bool RecordedAsControlPanel() {
   return true;
 }
 
+// What the text-fit hook (text_fit.cpp) sends back from the program it measured.
+std::wstring fitReport;
+
+LRESULT CALLBACK ReceiveFit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  fitReport.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+  return TRUE;
+}
+
+// Whether the texts of another program's window fit their controls, measured inside that
+// program by the hook library (of the program's bitness) loaded there.
+int Fit(HWND target, const wchar_t* library) {
+  HMODULE module = LoadLibraryW(library);
+  const auto hook = reinterpret_cast<HOOKPROC>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "TextFitHook")));
+  WNDCLASSW type{};
+  type.lpfnWndProc = ReceiveFit;
+  type.lpszClassName = L"Purunimo_FitReport";
+  RegisterClassW(&type);
+  HWND receiver = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  nullptr, nullptr);
+  const DWORD thread = GetWindowThreadProcessId(target, nullptr);
+  HHOOK hooked =
+      hook && receiver && thread ? SetWindowsHookExW(WH_GETMESSAGE, hook, module, thread) : nullptr;
+  if (!hooked) {
+    std::printf("error=no_hook\n");
+    return 1;
+  }
+  PostMessageW(target, RegisterWindowMessageW(L"purunimo-text-fit"),
+               reinterpret_cast<WPARAM>(receiver), 0);
+  const DWORD until = GetTickCount() + 10000;
+  MSG msg;
+  while (fitReport.empty() && GetTickCount() < until) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  UnhookWindowsHookEx(hooked);
+  std::printf("%ls", fitReport.c_str());
+  return fitReport.empty() ? 1 : 0;
+}
+
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
@@ -199,7 +241,7 @@ int Usage() {
                "usage: e2e_probe flags | set-running 0|1 | set-active 0|1 | find CAPTION |\n"
                "       find-class CLASS | activate HWND | dpi |\n"
                "       count CAPTION | window HWND | children HWND | close HWND | codepage |\n"
-               "       focus HWND | ui-fonts | monitors | load PATH |\n"
+               "       focus HWND | ui-fonts | monitors | load PATH | fit HWND HOOK_DLL |\n"
                "       watch CAPTION...\n"
                "CAPTION: main, preview, dialog or a literal caption\n");
   return 2;
@@ -256,6 +298,8 @@ int main() {
   } else if (command == L"load" && argc == 3) {
     // A library by its path, as a program that imports it would load it.
     std::printf("loaded=%d\n", LoadLibraryW(argv[2]) ? 1 : 0);
+  } else if (command == L"fit" && argc == 4) {
+    result = Fit(HandleFrom(argv[2]), argv[3]);
   } else if (command == L"watch" && argc >= 3) {
     result = Watch(argc - 2, argv + 2);
   } else {

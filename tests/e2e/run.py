@@ -49,6 +49,7 @@ def main():
     parser.add_argument("--version", help="the version the installer and the saver carry")
     parser.add_argument("--base-prefix32", help="a 32-bit Wine prefix (install cases)")
     parser.add_argument("--probe32", help="the probe built for 32-bit Windows (install cases)")
+    parser.add_argument("--text-fit32", help="the 32-bit text-fit hook library (install cases)")
     args = parser.parse_args()
     if args.list:
         print("\n".join(CASES))

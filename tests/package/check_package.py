@@ -25,10 +25,11 @@ HACK = "usr/libexec/xscreensaver/purunimo"
 RENDER = "usr/bin/purunimo-render"
 WAYLAND = "usr/bin/purunimo-wayland"
 AUTOSTART = "etc/xdg/autostart/purunimo-wayland-idle.desktop"
+CHANGELOG = "usr/share/doc/purunimo/changelog.Debian.gz"
 # Always there, whatever else the install adds.
 CONTENTS = [HACK, RENDER, "usr/share/xscreensaver/config/purunimo.xml",
             "usr/share/applications/screensavers/purunimo.desktop",
-            "usr/share/doc/purunimo/copyright", "usr/share/doc/purunimo/changelog.gz",
+            "usr/share/doc/purunimo/copyright", CHANGELOG,
             "usr/share/doc/purunimo/THIRD-PARTY-NOTICES.txt.gz"]
 DEP5 = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
@@ -205,12 +206,13 @@ def check_copyright(root, source):
 
 def check_versions(root, deb, programs):
     version = run(["dpkg-deb", "-f", deb, "Version"]).stdout.strip()
+    upstream = version.rsplit("-", 1)[0]  # without the Debian revision
     for program in programs:
         name = os.path.basename(program)
         result = run([os.path.join(root, program), "--version"])
-        check(result.returncode == 0 and result.stdout == f"{name} {version}\n",
+        check(result.returncode == 0 and result.stdout == f"{name} {upstream}\n",
               f"{name} --version: {result.stdout!r}, the package's version {version}")
-    with gzip.open(os.path.join(root, "usr/share/doc/purunimo/changelog.gz"), "rt") as f:
+    with gzip.open(os.path.join(root, CHANGELOG), "rt") as f:
         check(f.readline().startswith(f"purunimo ({version})"), "the changelog's version")
 
 
@@ -267,7 +269,7 @@ def check_reproducible(build, source, deb, work):
 
 def release_date(root):
     """The newest changelog entry's day, as the manual pages and the metadata carry it."""
-    with gzip.open(os.path.join(root, "usr/share/doc/purunimo/changelog.gz"), "rt") as f:
+    with gzip.open(os.path.join(root, CHANGELOG), "rt") as f:
         trailer = next(line for line in f if line.startswith(" -- "))
     return email.utils.parsedate_to_datetime(trailer.split("  ", 1)[1]).strftime("%Y-%m-%d")
 
@@ -301,7 +303,8 @@ def main():
     root = os.path.join(args.work, "root")
     run(["dpkg-deb", "-x", deb, root])
     if not failures:
-        version = run(["dpkg-deb", "-f", deb, "Version"]).stdout.strip()
+        # The release's version, without the Debian revision.
+        release = run(["dpkg-deb", "-f", deb, "Version"]).stdout.strip().rsplit("-", 1)[0]
         date = release_date(root)
         # Every program the install puts in place has its manual page, and each page a program.
         programs = {os.path.basename(p): p for p in installed
@@ -320,7 +323,7 @@ def main():
                   f"the autostart entry runs {fields.get('Exec')!r} on {fields.get('OnlyShowIn')}")
             conffiles = run(["dpkg-deb", "-I", deb, "conffiles"]).stdout.split()
             check(conffiles == ["/" + AUTOSTART], f"the package's conffiles: {conffiles}")
-        check_metainfo(root, version, date)
+        check_metainfo(root, release, date)
         check_copyright(root, args.source)
         check_versions(root, deb, programs.values())
         check_hardening(root, programs.values())

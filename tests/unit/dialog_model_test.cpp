@@ -158,10 +158,10 @@ class RecordingBackend : public ProfileBackend {
   std::string Get(std::string_view, std::string_view, const std::filesystem::path&) override {
     return {};
   }
-  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
-              const std::filesystem::path& file) override {
+  SaveFailure PutAll(std::string_view section, std::span<const IniEntry> entries,
+                     const std::filesystem::path& file) override {
     saves.push_back({std::string(section), {entries.begin(), entries.end()}, file});
-    return !refuse_;
+    return refuse_ ? SaveFailure::kReadOnly : SaveFailure::kNone;
   }
   struct Save {
     std::string section;
@@ -180,9 +180,7 @@ TEST(DialogModel, OkSavesEveryKeyInOneStepAndReportsARefusal) {
   const std::filesystem::path file = "folder/settings.ini";
   for (bool refuse : {false, true}) {
     RecordingBackend backend(refuse);
-    SetProfileBackend(&backend);
-    const bool written = WriteOkEntries(model, file);
-    SetProfileBackend(nullptr);
+    const bool written = WriteOkEntries(model, file, backend) == SaveFailure::kNone;
 
     EXPECT_EQ(written, !refuse);
     ASSERT_EQ(backend.saves.size(), 1u);

@@ -15,6 +15,7 @@
 #include "common/version.h"
 #include "options/hack_options.h"
 #include "options/option_table.h"
+#include "settings/ini_file.h"
 #include "settings/text_encoding.h"
 #include "settings_test_support.h"
 
@@ -353,13 +354,41 @@ TEST(HackOptions, UnreadableSettingsFileIsNamed) {
   // A pipe that nobody writes to is refused at once instead of waited on.
   const std::filesystem::path fifo = dir.path() / "pipe.ini";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::filesystem::path& file : {dir.path() / "missing.ini", dir.path(), fifo}) {
-    const ParsedOptions parsed = Parse({"--settings", file.string()});
-    ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed));
-    const OptionsError& error = std::get<OptionsError>(parsed);
-    EXPECT_EQ(error.message, "cannot read the settings file \"" + file.string() + "\"");
+  // One byte over the store's bound, which it would read as empty; sparse, so nothing large
+  // is written.
+  const std::filesystem::path large = dir.path() / "large.ini";
+  settings_test::WriteBytes(large, "[Section]\r\n");
+  std::filesystem::resize_file(large, kMaxIniFileBytes + 1);
+  const std::filesystem::path dangling = dir.path() / "dangling.ini";
+  std::filesystem::create_symlink(dir.path() / "gone.ini", dangling);
+  const struct {
+    std::filesystem::path file;
+    std::string why;
+  } cases[] = {
+      {dir.path() / "missing.ini", "No such file or directory"},
+      {dir.path(), "it is a folder"},
+      {fifo, "it is no regular file"},
+      {large, "it is over 256 MiB"},
+      {dangling, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string named = "cannot read the settings file \"" + c.file.string() + "\": " + c.why;
+    // Given on the command line: refused, as a bad option is, without the usage.
+    const ParsedOptions given = Parse({"--settings", c.file.string()});
+    ASSERT_TRUE(std::holds_alternative<OptionsError>(given));
+    const OptionsError& error = std::get<OptionsError>(given);
+    EXPECT_EQ(error.message, named);
     EXPECT_FALSE(error.showUsage);
     EXPECT_EQ(error.exitStatus, 2);
+    // The user's own file: named, and the defaults used, unless it is simply not there.
+    const char* argv[] = {"purunimo", "--fullscreen"};
+    const ParsedOptions own = ParseHackOptions(2, argv, c.file);
+    ASSERT_TRUE(std::holds_alternative<HackOptions>(own));
+    const HackOptions& options = std::get<HackOptions>(own);
+    EXPECT_EQ(options.settingsNote,
+              c.file.filename() == "missing.ini" ? "" : named + "; the defaults are used instead");
+    EXPECT_EQ(options.settings.GridSize, kDefaultSettings.GridSize);
   }
 }
 

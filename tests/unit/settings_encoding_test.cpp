@@ -125,12 +125,10 @@ TEST(SettingsEncodingDetection, UnwritableEncodingNamesItsCause) {
   const fs::path file = SettingsFile(dir.path());
   const std::string utf32("\xFF\xFE\0\0[\0\0\0", 8);
   WriteBytes(file, utf32);
-  EXPECT_FALSE(WriteIniEntries(k::kSection, Entries(kNewValues), file));
-  EXPECT_EQ(LastSaveFailure(), SaveFailure::kEncoding);
+  EXPECT_EQ(SaveIniEntries(k::kSection, Entries(kNewValues), file), SaveFailure::kEncoding);
   EXPECT_EQ(ReadBytes(file), utf32);
   fs::remove(file);
-  ASSERT_TRUE(WriteIniEntries(k::kSection, Entries(kNewValues), file));
-  EXPECT_EQ(LastSaveFailure(), SaveFailure::kNone);
+  ASSERT_EQ(SaveIniEntries(k::kSection, Entries(kNewValues), file), SaveFailure::kNone);
 }
 
 }  // namespace

@@ -266,11 +266,8 @@ TEST(LoadSettingsFile, FailedConversionKeepsFieldAsItWas) {
 TEST(LoadSettingsFile, ProcessRecordReadsFromProgramFolder) {
   TempDir dir;
   WriteBytes(SettingsFile(dir.path()), InSection(Key(k::kRenderSpeed, " 250")));
-  const auto saved = ProgramFolder();
-  SetProgramFolder(dir.path());
-  EXPECT_EQ(SettingsPath(), dir.path() / std::filesystem::path(u8"ぷるにも.ini"));
-  LoadSettings();
-  SetProgramFolder(saved);
+  EXPECT_EQ(SettingsFile(dir.path()), dir.path() / std::filesystem::path(u8"ぷるにも.ini"));
+  LoadSettings(TheSettings(), SettingsFile(dir.path()));
   EXPECT_EQ(TheSettings().RenderSpeed, 250);
   EXPECT_EQ(TheSettings().GridSize, 31);
 }

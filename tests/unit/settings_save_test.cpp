@@ -316,8 +316,8 @@ TEST(SaveSettings, NoRoomNamesTheCauseAndKeepsTheFile) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{before.size() + 40, before.size() + 40};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const bool written = WriteIniEntries(k::kSection, kNew, file);
-    _exit(written ? 100 : static_cast<int>(LastSaveFailure()));
+    const SaveFailure failure = SaveIniEntries(k::kSection, kNew, file);
+    _exit(failure == SaveFailure::kNone ? 100 : static_cast<int>(failure));
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -332,8 +332,7 @@ TEST(SaveSettings, OversizedFileNamesTheCause) {
   const fs::path file = SettingsFile(dir.path());
   WriteBytes(file, Foreign());
   fs::resize_file(file, kMaxIniFileBytes + 1);  // sparse: nothing of it is written
-  EXPECT_FALSE(WriteIniEntries(k::kSection, kNew, file));
-  EXPECT_EQ(LastSaveFailure(), SaveFailure::kTooLarge);
+  EXPECT_EQ(SaveIniEntries(k::kSection, kNew, file), SaveFailure::kTooLarge);
   EXPECT_EQ(fs::file_size(file), kMaxIniFileBytes + 1);
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{file.filename()});
 }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "settings/cp932_table.h"
 #include "settings/ini_file.h"
 #include "settings/ini_text.h"
 #include "settings/settings.h"
@@ -21,9 +24,44 @@ namespace {
 
 namespace k = settings_keys;
 
+// The code of a character in the checked-in table, read backwards: the first one that is
+// not a second spelling.
+std::string ByTable(char16_t c) {
+  for (int row = 0; row < 50; ++row) {
+    for (int column = 0; column < 188; ++column) {
+      if (cp932::kDoubleByte[row][column] != c) continue;
+      const int lead = row < 31 ? 0x81 + row : row < 47 ? 0xE0 + row - 31 : 0xFA + row - 47;
+      const int trail = column < 63 ? 0x40 + column : 0x41 + column;
+      if (std::binary_search(std::begin(cp932::kSecondSpellings),
+                             std::end(cp932::kSecondSpellings), lead << 8 | trail)) {
+        continue;
+      }
+      return {static_cast<char>(lead), static_cast<char>(trail)};
+    }
+  }
+  return "<not in the table>";
+}
+
+// Through the C library's converter; where it has none for the code page (a cross build's
+// sysroot ships no gconv modules), through the checked-in table of the published mapping.
 std::string ToCodePage932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return "<no iconv>";
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+      const unsigned char b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        out.push_back(static_cast<char>(b));
+        ++i;
+        continue;
+      }
+      // The names' other characters all take three bytes in UTF-8.
+      out += ByTable(static_cast<char16_t>((b & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 |
+                                           (utf8[i + 2] & 0x3F)));
+      i += 3;
+    }
+    return out;
+  }
   std::string in = utf8;
   std::string out(in.size() * 2, '\0');
   char* inPtr = in.data();

@@ -2,9 +2,10 @@
 # The saver on two outputs (16:9 at scale 1, 4:3 at scale 2): each shows the tone to its
 # corners and the lit lumps at its real pixels and in its own proportions; pointer motion
 # neither ends it nor shows a cursor; a key, a pointer button or a termination signal ends
-# it with status 0. A pointer the seat gains later is bound; wireframe lines are one real
-# pixel wide on the scale-2 output, in buffers of 8 bits a channel; --fps shows its figures
-# in the first output's corner.
+# it with status 0, and so does each end signal. A pointer the seat gains later is bound;
+# wireframe lines are one real pixel wide on the scale-2 output, in buffers of 8 bits a
+# channel; --fps shows its figures in the first output's corner and leaves the time stopped
+# out of its summary.
 import re
 import signal
 import time
@@ -209,3 +210,35 @@ def fps(session):
     lines = saver.output().splitlines()
     check(status == 0 and len(lines) == 1 and " frames per second, " in lines[0],
           f"status {status}: {saver.output()!r}")
+
+
+@case("saver.ends_on_each_end_signal")
+def end_signals(session):
+    # The idle manager's resume command sends SIGTERM; a terminal sends SIGINT or SIGHUP.
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        name = signal.Signals(number).name
+        saver = session.saver("--tone", "0")
+        pictures_on_every_output(session, 0)
+        saver.proc.send_signal(number)
+        status = saver.wait_end(END_BOUND, f"the saver after {name}")
+        check(status == 0 and saver.output() == "", f"{name}: status {status}: {saver.output()!r}")
+
+
+@case("saver.fps_leaves_out_the_time_stopped")
+def fps_stopped(session):
+    # Timed from the start, so that a slow first picture on a loaded machine counts on both
+    # sides of the comparison.
+    started = time.monotonic()
+    saver = session.saver("--fps", "--tone", "2")
+    pictures_on_every_output(session, 2)
+    saver.proc.send_signal(signal.SIGSTOP)
+    time.sleep(4)
+    saver.proc.send_signal(signal.SIGCONT)
+    time.sleep(0.5)
+    saver.proc.send_signal(signal.SIGTERM)
+    check(saver.wait_end(END_BOUND, "the saver after SIGTERM") == 0, saver.output())
+    ran = time.monotonic() - started
+    words = saver.output().split()
+    counted = float(words[words.index("in") + 1])
+    # Its start counts, the four stopped seconds do not.
+    check(counted < ran - 3, f"{counted} s counted of {ran:.1f} s with 4 s stopped: {words}")

@@ -23,6 +23,7 @@ import cases_idle  # noqa: E402,F401
 import cases_outputs  # noqa: E402,F401
 import cases_saver  # noqa: E402,F401
 import cases_shells  # noqa: E402,F401
+import cases_streams  # noqa: E402,F401
 from compositor import Sway  # noqa: E402
 from desktops import DESKTOPS  # noqa: E402
 from registry import case_arguments, run_case  # noqa: E402

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The settings dialog at the screen density the process sees: the win layer runs it at
-// 96 dpi, the e2e layer again in prefixes at 120, 144 and 192 (PURUNIMO_EXPECT_DPI names
-// the density such a run must see, so a prefix that did not take it cannot pass for it).
-// Every control inside the client area, no label over a bar, a button or another label,
-// each caption inside its control, the pictures at the controls' size.
+// The settings dialog at the screen density the process sees, in Japanese and in English:
+// the win layer runs it at 96 dpi, the e2e layer again in prefixes at 120, 144 and 192
+// (PURUNIMO_EXPECT_DPI names the density such a run must see, so a prefix that did not take
+// it cannot pass for it). Every control inside the client area, no label over a bar, a
+// button or another label, each caption inside its control, the pictures at the controls'
+// size.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@
 #include "settings/setting_facts.h"
 
 namespace purunimo {
+
+void PrintTo(Language language, std::ostream* out) {
+  *out << (language == Language::kJapanese ? "Japanese" : "English");
+}
+
 namespace {
 
 using enum ControlId;
@@ -61,7 +68,7 @@ SIZE TextExtent(HFONT font, const std::string& text) {
   return extent;
 }
 
-class DialogDensity : public ::testing::Test {
+class DialogDensity : public ::testing::TestWithParam<Language> {
  protected:
   void SetUp() override {
     dpi_ = ScreenDpi();
@@ -84,7 +91,7 @@ class DialogDensity : public ::testing::Test {
     for (float& size : settings_.LumpSize) size = kLumpSizeRange.maximum;
     dialog_ = std::make_unique<SettingsDialog>(
         settings_, std::filesystem::path(temp) / "purunimo_density_unused.ini",
-        std::move(pictures));
+        FileProfileBackend(), std::move(pictures), GetParam());
     ASSERT_TRUE(dialog_->Open());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -102,14 +109,17 @@ class DialogDensity : public ::testing::Test {
     return found;
   }
 
+  bool Japanese() const { return GetParam() == Language::kJapanese; }
+
   int dpi_ = 0;
   Settings settings_;
   std::unique_ptr<SettingsDialog> dialog_;
 };
 
-TEST_F(DialogDensity, ClientAreaIsTheBackdropAndEveryControlLiesInside) {
+TEST_P(DialogDensity, ClientAreaIsTheBackdropAndEveryControlLiesInside) {
   EXPECT_EQ(dialog_->Scale().dpi, dpi_);
-  const Rect backdrop = PixelsAtDpi(Control(PicC), dpi_);
+  // In English the backdrop may have grown for the words.
+  const Rect backdrop = Japanese() ? PixelsAtDpi(Control(PicC), dpi_) : dialog_->Places()[PicC];
   RECT client{};
   GetClientRect(dialog_->Handle(), &client);
   EXPECT_EQ(client.right, backdrop.width);
@@ -124,14 +134,14 @@ TEST_F(DialogDensity, ClientAreaIsTheBackdropAndEveryControlLiesInside) {
                                    << " outside " << Describe(area) << " at " << dpi_ << " dpi";
     }
   }
-  if (dpi_ == kStandardDpi) {
+  if (dpi_ == kStandardDpi && Japanese()) {
     EXPECT_EQ(dialog_->Scale().frameWidth, 6);
     EXPECT_EQ(dialog_->Scale().frameHeight, 25);
   }
 }
 
-TEST_F(DialogDensity, NoLabelRunsIntoAnotherControl) {
-  if (dpi_ == kStandardDpi) {
+TEST_P(DialogDensity, NoLabelRunsIntoAnotherControl) {
+  if (dpi_ == kStandardDpi && Japanese()) {
     // At 96 dpi the layout is the design's, whatever the font: Wine's stand-in for the
     // label font draws the half-width katakana of lbl(5) 11 pixels wider than its design box,
     // 2 pixels into the grid-size bar.
@@ -151,7 +161,7 @@ TEST_F(DialogDensity, NoLabelRunsIntoAnotherControl) {
   }
 }
 
-TEST_F(DialogDensity, EachButtonCaptionFitsItsButton) {
+TEST_P(DialogDensity, EachButtonCaptionFitsItsButton) {
   for (ControlId id : {CmdOK, CmdCan}) {
     SCOPED_TRACE(ControlDisplayName(Control(id)));
     CommandWindow& button = id == CmdOK ? dialog_->OkButton() : dialog_->CancelButton();
@@ -171,7 +181,7 @@ TEST_F(DialogDensity, EachButtonCaptionFitsItsButton) {
   }
 }
 
-TEST_F(DialogDensity, PicturesTakeTheirControlsSize) {
+TEST_P(DialogDensity, PicturesTakeTheirControlsSize) {
   // The wireframe mark is on (Wireframe 1): its picture fills its scaled place exactly.
   const RECT mark = dialog_->Bounds(ImgFrame);
   EXPECT_EQ(mark.right - mark.left, TwipsToPixelsAtDpi(180, dpi_));
@@ -197,6 +207,12 @@ TEST_F(DialogDensity, PicturesTakeTheirControlsSize) {
     EXPECT_EQ(backdrop.SurfacePixel(1, y), Rgb(c.r, c.g, c.b)) << "row " << y;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogDensity,
+                         ::testing::Values(Language::kJapanese, Language::kEnglish),
+                         [](const auto& info) {
+                           return info.param == Language::kJapanese ? "Japanese" : "English";
+                         });
 
 }  // namespace
 }  // namespace purunimo

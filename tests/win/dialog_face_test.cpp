@@ -78,7 +78,8 @@ TEST(DialogFace, EveryTextIsDrawnWithRealGlyphs) {
   Settings settings = kDefaultSettings;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  SettingsDialog dialog(settings, std::filesystem::path(temp) / "purunimo_face_unused.ini", {});
+  SettingsDialog dialog(settings, std::filesystem::path(temp) / "purunimo_face_unused.ini",
+                        FileProfileBackend(), {}, Language::kJapanese);
   ASSERT_TRUE(dialog.Open());
 
   const std::string face = FaceOf(dialog.LabelFont(Lbl4));

@@ -92,7 +92,6 @@ std::string ReadBytes(const std::filesystem::path& file) {
 class DialogWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDialogPlatform(&platform_);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::filesystem::path(temp) /
@@ -105,14 +104,14 @@ class DialogWindow : public ::testing::Test {
   }
   void TearDown() override {
     dialog_.reset();
-    SetDialogPlatform(nullptr);
     if (std::filesystem::exists(file_)) SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  SettingsDialog& Open() {
-    dialog_ = std::make_unique<SettingsDialog>(settings_, file_, TestPictures());
+  SettingsDialog& Open(Language language = Language::kJapanese) {
+    dialog_ = std::make_unique<SettingsDialog>(settings_, file_, FileProfileBackend(),
+                                               TestPictures(), language, platform_);
     EXPECT_TRUE(dialog_->Open());
     Pump();
     return *dialog_;
@@ -354,28 +353,33 @@ TEST_F(DialogWindow, StoredValuesTheBarsRefuse) {
 }
 
 TEST_F(DialogWindow, OkOnAReadOnlyFileWarnsOnceAndCloses) {
+  // The cause named, in the dialog's language: English where it is not Japanese.
+  const struct {
+    Language language;
+    std::wstring text;
+  } cases[] = {{Language::kJapanese,
+                L"設定を保存できませんでした。\nファイルまたはフォルダーが読み取り専用です。\n"},
+               {Language::kEnglish,
+                L"The settings could not be saved.\nThe file or its folder is read-only.\n"}};
   const std::string before = "[Section]\r\nx=1\r\n";
   std::ofstream(file_, std::ios::binary) << before;
   ASSERT_TRUE(SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_READONLY));
-  SettingsDialog& dialog = Open();
-  const HWND window = dialog.Handle();
-  EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
-  ASSERT_EQ(platform_.messages.size(), 1u);
-  const Message& message = platform_.messages[0];
-  EXPECT_EQ(message.owner, window);
-  EXPECT_EQ(message.caption, L"ぷるにもの設定");
-  // The cause named, in the user interface's language: English where it is not Japanese.
-  const bool japanese = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE;
-  EXPECT_EQ(message.text,
-            (japanese ? std::wstring(L"設定を保存できませんでした。\n"
-                                     L"ファイルまたはフォルダーが読み取り専用です。\n")
-                      : std::wstring(L"The settings could not be saved.\n"
-                                     L"The file or its folder is read-only.\n")) +
-                file_.wstring());
-  EXPECT_EQ(message.type, UINT(MB_OK | MB_ICONWARNING));
-  EXPECT_EQ(ReadBytes(file_), before);
-  EXPECT_FALSE(IsWindow(window));
-  EXPECT_EQ(platform_.animations.size(), 2u);
+  for (const auto& c : cases) {
+    platform_.messages.clear();
+    platform_.animations.clear();
+    SettingsDialog& dialog = Open(c.language);
+    const HWND window = dialog.Handle();
+    EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    const Message& message = platform_.messages[0];
+    EXPECT_EQ(message.owner, window);
+    EXPECT_EQ(message.caption, L"ぷるにもの設定");
+    EXPECT_EQ(message.text, c.text + file_.wstring());
+    EXPECT_EQ(message.type, UINT(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(ReadBytes(file_), before);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(platform_.animations.size(), 2u);
+  }
 }
 
 TEST_F(DialogWindow, LinkOpensItsOwnCaption) {
@@ -430,6 +434,48 @@ TEST_F(DialogWindow, LabelsUseTheDialogFontAndTheLinkIsUnderlined) {
     EXPECT_EQ(font.lfUnderline != 0, control.id == LblURL);
   }
   EXPECT_GT(labels, 20);
+}
+
+// Where the user interface is not Japanese: every word in English in the system's message
+// font, the buttons' captions in it too; the caption, the file's keys and its bytes as ever.
+TEST_F(DialogWindow, InEnglishTheWordsAreEnglishInTheMessageFont) {
+  SettingsDialog& dialog = Open(Language::kEnglish);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const LOGFONTW& message = metrics.lfMessageFont;
+  const struct {
+    ControlId id;
+    const char* text;
+  } words[] = {{Lbl4, "Colour tone"}, {LblColor0, "Red"},  {LblColor1, "Green"},
+               {LblColor2, "Blue"},   {Lbl5, "Grid size"}, {LblFrame, "Wireframe"},
+               {Lbl2, "Slow"},        {Lbl3, "Fast"},      {Lbl0, "Rendering speed"},
+               {Lbl6, "Small"},       {Lbl11, "Large"},    {Lbl1, "Lump size"},
+               {Lbl7, "1"},           {LblGridSize, "31"}, {LblRadius0, "30"}};
+  for (const auto& w : words) EXPECT_EQ(dialog.LabelText(w.id), w.text);
+  for (ControlId id : {Lbl4, LblURL}) {
+    LOGFONTW font{};
+    ASSERT_EQ(GetObjectW(dialog.LabelFont(id), sizeof font, &font), int(sizeof font));
+    EXPECT_STREQ(font.lfFaceName, message.lfFaceName);
+    EXPECT_EQ(font.lfHeight, message.lfHeight);
+    EXPECT_EQ(font.lfCharSet, message.lfCharSet);
+    EXPECT_EQ(font.lfUnderline != 0, id == LblURL);
+  }
+  for (CommandWindow* button : {&dialog.OkButton(), &dialog.CancelButton()}) {
+    ASSERT_TRUE(button->Control().GetFont());
+    EXPECT_EQ(button->Control().GetFont()->name, Narrow(message.lfFaceName));
+  }
+  EXPECT_EQ(dialog.OkButton().Control().GetCaption(), "OK");
+  wchar_t caption[32] = L"";
+  GetWindowTextW(dialog.Handle(), caption, 32);
+  EXPECT_EQ(std::wstring(caption), L"ぷるにもの設定");
+
+  MouseDownOn(LblColor0);  // the English label is where its text is
+  EXPECT_EQ(settings_.ColorTone, 0);
+  EXPECT_EQ(Press(dialog.OkButton()), DialogEnd::Ok);
+  namespace k = settings_keys;
+  EXPECT_EQ(ReadIni(k::kSection, k::kColorTone, file_), "0");
+  EXPECT_EQ(ReadIni(k::kSection, k::kLumpSize3, file_), "25");
 }
 
 MSG KeyMessage(HWND target, WPARAM key) { return MSG{target, WM_KEYDOWN, key, 1, 0, {}}; }

@@ -34,9 +34,12 @@ using settings_test::TempDir;
 const std::string_view kKeys[7] = {k::kColorTone, k::kGridSize,  k::kWireframe, k::kRenderSpeed,
                                    k::kLumpSize1, k::kLumpSize2, k::kLumpSize3};
 
+// One write per key through the Windows backend.
 bool WriteAll(const fs::path& file, const std::string_view (&values)[7]) {
   bool ok = true;
-  for (int i = 0; i < 7; ++i) ok = WriteIni(k::kSection, kKeys[i], values[i], file) && ok;
+  for (int i = 0; i < 7; ++i) {
+    ok = WriteIni(k::kSection, kKeys[i], values[i], file, Win32ProfileBackend()) && ok;
+  }
   return ok;
 }
 
@@ -52,30 +55,23 @@ bool RecordIs(const Settings& s, int16_t tone, int16_t grid, int16_t wire, int16
          s.RenderSpeed == speed && s.LumpSize[0] == a && s.LumpSize[1] == b && s.LumpSize[2] == c;
 }
 
-// Installs the Windows backend for one test and puts the default back afterwards.
-class Win32SettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { InstallWin32Settings(); }
-  void TearDown() override { SetProfileBackend(nullptr); }
-};
-
-TEST_F(Win32SettingsTest, ProgramFolderIsTheExecutables) {
+TEST(Win32SettingsTest, ProgramFolderIsTheExecutables) {
   wchar_t exe[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  EXPECT_EQ(ProgramFolder(), fs::path(exe).parent_path());
-  EXPECT_EQ(SettingsPath().filename().wstring(), L"\u3077\u308b\u306b\u3082.ini");
+  EXPECT_EQ(ExecutableFolder(), fs::path(exe).parent_path());
+  EXPECT_EQ(SettingsFile(ExecutableFolder()).filename().wstring(), L"\u3077\u308b\u306b\u3082.ini");
 }
 
-TEST_F(Win32SettingsTest, RoundTripThroughTheProfileService) {
+TEST(Win32SettingsTest, RoundTripThroughTheProfileService) {
   TempDir dir;
   const fs::path file = SettingsFile(dir.path());
   const std::string_view dialog[7] = {" 2", " 40", " 1", " 250", " 10", " 50", "-5"};
   ASSERT_TRUE(WriteAll(file, dialog));
 
   Settings settings;
-  LoadSettings(settings, file);
+  LoadSettings(settings, file, Win32ProfileBackend());
   EXPECT_TRUE(RecordIs(settings, 2, 40, 1, 250, 10, 50, -5));
-  EXPECT_EQ(ReadIni(k::kSection, k::kGridSize, file), "40");
+  EXPECT_EQ(ReadIni(k::kSection, k::kGridSize, file, Win32ProfileBackend()), "40");
 
   const std::string bytes = ReadBytes(file);
   if (ProfileServicePath(file)) {
@@ -87,22 +83,23 @@ TEST_F(Win32SettingsTest, RoundTripThroughTheProfileService) {
   }
 }
 
-TEST_F(Win32SettingsTest, ReadOnlyFileRefusesTheWrite) {
+TEST(Win32SettingsTest, ReadOnlyFileRefusesTheWrite) {
   TempDir dir;
   const fs::path file = SettingsFile(dir.path());
   const std::string_view values[7] = {"1", "31", "0", "100", "30", "22", "25"};
   ASSERT_TRUE(WriteAll(file, values));
   const std::string before = ReadBytes(file);
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
-  EXPECT_EQ(LastSaveFailure(), SaveFailure::kReadOnly);
+  const IniEntry entry{k::kColorTone, " 2"};
+  EXPECT_EQ(SaveIniEntries(k::kSection, std::span(&entry, 1), file, Win32ProfileBackend()),
+            SaveFailure::kReadOnly);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadBytes(file), before);
 }
 
 // A file another program holds without sharing it: the save fails naming that cause, and
 // once it is let go the save goes through.
-TEST_F(Win32SettingsTest, FileHeldByAnotherProgramIsNamedInUse) {
+TEST(Win32SettingsTest, FileHeldByAnotherProgramIsNamedInUse) {
   TempDir dir;
   const fs::path file = SettingsFile(dir.path());
   const std::string_view values[7] = {"1", "31", "0", "100", "30", "22", "25"};
@@ -111,16 +108,17 @@ TEST_F(Win32SettingsTest, FileHeldByAnotherProgramIsNamedInUse) {
   const HANDLE held =
       CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(WriteIni(k::kSection, k::kColorTone, " 2", file));
-  EXPECT_EQ(LastSaveFailure(), SaveFailure::kInUse);
+  const IniEntry entry{k::kColorTone, " 2"};
+  EXPECT_EQ(SaveIniEntries(k::kSection, std::span(&entry, 1), file, Win32ProfileBackend()),
+            SaveFailure::kInUse);
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(file), before);
-  EXPECT_TRUE(WriteIni(k::kSection, k::kColorTone, " 2", file));
+  EXPECT_TRUE(WriteIni(k::kSection, k::kColorTone, " 2", file, Win32ProfileBackend()));
 }
 
 // The dialog's save: the bytes of one write per key, through whichever store the locale
 // takes, the file replaced whole; a copy an earlier save left beside it goes, unread.
-TEST_F(Win32SettingsTest, SaveGivesTheBytesOfOneWritePerKeyAndLeavesNothingBeside) {
+TEST(Win32SettingsTest, SaveGivesTheBytesOfOneWritePerKeyAndLeavesNothingBeside) {
   TempDir byKey, bySave;
   const std::string_view values[7] = {" 2", " 40", " 1", " 250", " 10", " 50", "-5"};
   std::vector<IniEntry> entries;
@@ -133,9 +131,9 @@ TEST_F(Win32SettingsTest, SaveGivesTheBytesOfOneWritePerKeyAndLeavesNothingBesid
       settings_test::WriteBytes(IniTemporaryFile(all), "[Section]\r\nx=2\r\n");
     }
     ASSERT_TRUE(WriteAll(one, values));
-    ASSERT_TRUE(WriteIniEntries(k::kSection, entries, all));
+    ASSERT_TRUE(WriteIniEntries(k::kSection, entries, all, Win32ProfileBackend()));
     EXPECT_EQ(ReadBytes(all), ReadBytes(one)) << existing;
-    EXPECT_EQ(ReadIni(k::kSection, "x", all), existing ? "1" : "");
+    EXPECT_EQ(ReadIni(k::kSection, "x", all, Win32ProfileBackend()), existing ? "1" : "");
     std::vector<fs::path> beside;
     for (const auto& entry : fs::directory_iterator(bySave.path())) beside.push_back(entry.path());
     EXPECT_EQ(beside, std::vector<fs::path>{all}) << existing;
@@ -257,15 +255,19 @@ DWORD RunEncodingTable(const fs::path& dir) {
     const std::string before = UserFile(form, kFileValues, "\r\n");
     settings_test::WriteBytes(file, before);
     Settings read;
-    LoadSettings(read, file);
+    LoadSettings(read, file, Win32ProfileBackend());
     if (!RecordIs(read, 2, 40, 1, 250, 10, 50, 12)) return fail + 1;
     const bool own = !(service && form == Form::kShiftJis);
     const std::string same = own ? before : serviceBytes(before, kFileValues);
-    if (!WriteIniEntries(k::kSection, Entries(kFileValues), file)) return fail + 2;
+    if (!WriteIniEntries(k::kSection, Entries(kFileValues), file, Win32ProfileBackend())) {
+      return fail + 2;
+    }
     if (ReadBytes(file) != same) return fail + 3;
     const std::string changed =
         own ? UserFile(form, kNewValues, "\r\n") : serviceBytes(same, kNewValues);
-    if (!WriteIniEntries(k::kSection, Entries(kNewValues), file)) return fail + 4;
+    if (!WriteIniEntries(k::kSection, Entries(kNewValues), file, Win32ProfileBackend())) {
+      return fail + 4;
+    }
     if (ReadBytes(file) != changed) return fail + 5;
     if (std::distance(fs::directory_iterator(dir / name), fs::directory_iterator()) != 1) {
       return fail + 6;
@@ -278,13 +280,18 @@ DWORD RunEncodingTable(const fs::path& dir) {
 // synced, and plain's has a link planted at its temporary name. 0, or the save that failed.
 DWORD SaveBesideLinks(const fs::path& dir) {
   using namespace settings_encoding;
-  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "app"))) return 30;
-  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "plain"))) return 31;
+  ProfileBackend& store = Win32ProfileBackend();
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "app"), store)) {
+    return 30;
+  }
+  if (!WriteIniEntries(k::kSection, Entries(kNewValues), SettingsFile(dir / "plain"), store)) {
+    return 31;
+  }
   return kChildOk;
 }
 
+// Each job goes through the Windows backend, as the program's own reads and writes do.
 DWORD RunChild(std::string_view job, const fs::path& dir) {
-  InstallWin32Settings();
   if (job == "table") return RunEncodingTable(dir);
   if (job == "links") return SaveBesideLinks(dir);
   const fs::path file = SettingsFile(dir);
@@ -296,7 +303,7 @@ DWORD RunChild(std::string_view job, const fs::path& dir) {
   if (GetACP() != 1252) return kWrongCodePage;
   if (ProfileServicePath(file)) return kWrongBackend;
   Settings settings;
-  LoadSettings(settings, file);
+  LoadSettings(settings, file, Win32ProfileBackend());
   if (!RecordIs(settings, 2, 40, 1, 250, 10, 50, -5)) return kWrongRecord;
   if (!WriteAll(file, kCrossValues)) return kWriteFailed;
   fs::create_directory(dir / "fresh");
@@ -414,7 +421,7 @@ std::string OurGet(const fs::path& file, const char* key) {
 }
 bool OurPut(const fs::path& file, const char* key, const char* value) {
   const IniEntry entry{key, value};
-  return IniFileBackend().PutAll("Section", std::span(&entry, 1), file);
+  return IniFileBackend().PutAll("Section", std::span(&entry, 1), file) == SaveFailure::kNone;
 }
 
 const Store kStores[] = {{"platform", PlatformGet, PlatformPut}, {"ours", OurGet, OurPut}};

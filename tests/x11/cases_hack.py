@@ -140,6 +140,10 @@ def run_without_display(session, *arguments):
 
 @case("options.bad_input_ends_before_any_window")
 def bad_options(session):
+    # Over the settings store's bound by a byte, which it would read as empty (sparse).
+    large = os.path.join(session.dir, "large.ini")
+    with open(large, "wb") as f:
+        f.truncate((256 << 20) + 1)
     # No display at all: a window that were opened first would give status 1 instead.
     cases = [
         (["--grid", "41"], 'purunimo: --grid takes a whole number from 5 to 40, not "41"', True),
@@ -150,7 +154,10 @@ def bad_options(session):
                                 'decimal, not "0x"', True),
         (["--shiny"], 'purunimo: unknown option "--shiny"', True),
         (["--settings", "/nonexistent/purunimo.ini"],
-         'purunimo: cannot read the settings file "/nonexistent/purunimo.ini"', False),
+         'purunimo: cannot read the settings file "/nonexistent/purunimo.ini": No such file or '
+         'directory', False),
+        (["--settings", large],
+         f'purunimo: cannot read the settings file "{large}": it is over 256 MiB', False),
     ]
     for arguments, first_line, usage in cases:
         result = run_without_display(session, *arguments)
@@ -163,6 +170,14 @@ def bad_options(session):
     result = run_without_display(session, "--help")
     check(result.returncode == 0 and result.stdout.startswith(b"usage: purunimo [options]"),
           "--help")
+    # The user's own settings file there but not read: named, and the defaults go on.
+    folder = os.path.join(session.env["XDG_CONFIG_HOME"], "purunimo", "ぷるにも.ini")
+    os.makedirs(folder)
+    result = run_without_display(session, "--version")
+    said = result.stderr.decode()
+    check(result.returncode == 0 and result.stdout.startswith(b"purunimo ") and
+          said == f'purunimo: cannot read the settings file "{folder}": it is a folder; the '
+                  'defaults are used instead\n', f"a folder as the user's file: {said!r}")
 
 
 @case("options.no_display_no_window_no_glx")

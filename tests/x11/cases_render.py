@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The headless renderer: a still for a fixed setting against the checked-in golden image,
 # an animation whose frames are the stills at their times, --settings with a Shift-JIS
-# settings file giving the same picture as the options, and an old output file kept whole
-# when the disk is full or a signal stops the renderer.
+# settings file giving the same picture as the options, an old output file kept whole
+# when the disk is full or a signal stops the renderer, and every other kind of output
+# (devices, /dev/stdout, FIFOs, sockets, links, folders) keeping its kind.
 import os
 import signal
+import sys
 import time
 
 import png_read
@@ -148,5 +150,20 @@ def stopped_mid_animation(session, stop):
 
 
 cases("render.stopped_mid_animation_keeps_the_old_file",
-      {"term": signal.SIGTERM, "int": signal.SIGINT, "kill": signal.SIGKILL},
+      {"term": signal.SIGTERM, "int": signal.SIGINT, "hup": signal.SIGHUP, "kill": signal.SIGKILL},
       stopped_mid_animation)
+
+
+@case("render.every_kind_of_output_keeps_its_kind")
+def output_kinds(session):
+    if os.geteuid() != 0:
+        raise Skip("a private mount namespace needs root")
+    namespace = ["unshare", "--mount", "--propagation", "private"]
+    if session.run([*namespace, "true"]).returncode != 0:
+        raise Skip("no private mount namespace here")
+    work = os.path.join(session.dir, "outputs")
+    os.makedirs(work)
+    helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "render_outputs.py")
+    result = session.run([*namespace, sys.executable, helper, session.args.render, work],
+                         timeout=120)
+    check(result.returncode == 0, (result.stdout + result.stderr).decode("utf-8", "replace"))

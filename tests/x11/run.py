@@ -21,6 +21,7 @@ import cases_hack  # noqa: E402,F401
 import cases_pace  # noqa: E402,F401
 import cases_render  # noqa: E402,F401
 import cases_settings_app  # noqa: E402,F401
+import cases_streams  # noqa: E402,F401
 from registry import case_arguments, run_case  # noqa: E402
 from session import Session  # noqa: E402
 

@@ -4,6 +4,7 @@
 // so that the outline is smooth.
 #include "headless/offscreen_frame.h"
 #include "pictures.h"
+#include "render/gl_state.h"
 
 namespace purunimo::assetgen {
 namespace {
@@ -21,8 +22,11 @@ std::optional<RgbPicture> RenderPreview(const PreviewScene& scene, std::string* 
   settings.ColorTone = scene.colorTone;
   settings.GridSize = int16_t(scene.gridSize);
   for (int n = 0; n < 3; ++n) settings.LumpSize[n] = scene.lumpSize[n];
-  auto frames = OffscreenFrames::Create(settings, width, height, error, kBlueGround);
+  auto frames = OffscreenFrames::Create(settings, width, height, error);
   if (!frames) return std::nullopt;
+  // A blue ground under the red-toned surface: the fixed state set once more, on the context
+  // Create left current, with the ground's tone (and the default settings' filled faces).
+  SetFixedGlState(kBlueGround, false);
   frames->StartAt(scene.time);
   const RgbImage image = frames->Render();
 

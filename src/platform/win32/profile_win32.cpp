@@ -114,8 +114,8 @@ bool WriteEach(std::string_view section, std::span<const IniEntry> entries,
 // The platform's service writes every key into a copy of the file beside it, which then
 // replaces the file in one step: the bytes are the service's own, and a process that dies
 // half way leaves the old file (and a stale copy, which the next save removes).
-bool PutThroughService(std::string_view section, std::span<const IniEntry> entries,
-                       const std::filesystem::path& file, const std::string& ansiPath) {
+SaveFailure PutThroughService(std::string_view section, std::span<const IniEntry> entries,
+                              const std::filesystem::path& file, const std::string& ansiPath) {
   const std::filesystem::path temp = IniTemporaryFile(file);
   const std::optional<std::string> ansiTemp = ProfileServicePath(temp);
   // A file or link an earlier save left goes, the entry itself; the copy (or, for a new
@@ -136,16 +136,15 @@ bool PutThroughService(std::string_view section, std::span<const IniEntry> entri
   if (!copied) {
     // A folder that takes no new file: the file in place, key by key, as the service
     // always wrote it.
-    if (exists && WriteEach(section, entries, ansiPath)) return true;
-    SetLastSaveFailure(exists ? FailureOfLastError() : SaveFailure::kReadOnly);
-    return false;
+    if (exists && WriteEach(section, entries, ansiPath)) return SaveFailure::kNone;
+    return exists ? FailureOfLastError() : SaveFailure::kReadOnly;
   }
   if (WriteEach(section, entries, *ansiTemp) && FlushToDisk(temp) && MoveOver(temp, file)) {
-    return true;
+    return SaveFailure::kNone;
   }
-  SetLastSaveFailure(FailureOfLastError());
+  const SaveFailure failure = FailureOfLastError();
   DeleteFileW(temp.c_str());
-  return false;
+  return failure;
 }
 
 // The service is asked only about a Shift-JIS file, the one kind it reads as the program
@@ -188,24 +187,24 @@ class Win32Profile final : public ProfileBackend {
     return values;
   }
 
-  bool PutAll(std::string_view section, std::span<const IniEntry> entries,
-              const std::filesystem::path& file) override {
-    bool written = false;
-    switch (ServiceWrites(section, entries, file)) {
+  SaveFailure PutAll(std::string_view section, std::span<const IniEntry> entries,
+                     const std::filesystem::path& file) override {
+    SaveFailure failure = SaveFailure::kNone;
+    switch (ServiceWrites(section, entries, file, failure)) {
       case Writer::kService: {
         // A link stays a link: the service writes the file it names, beside that file.
         const std::filesystem::path target = Win32LinkTarget(file);
-        written = PutThroughService(section, entries, target, *ProfileServicePath(target));
+        failure = PutThroughService(section, entries, target, *ProfileServicePath(target));
         break;
       }
       case Writer::kOurs:
-        written = fallback_.PutAll(section, entries, file);
+        failure = fallback_.PutAll(section, entries, file);
         break;
       case Writer::kNone:
         break;
     }
-    if (!written) NoteNotWritten(file);
-    return written;
+    if (failure != SaveFailure::kNone) NoteNotWritten(file);
+    return failure;
   }
 
  private:
@@ -213,22 +212,23 @@ class Win32Profile final : public ProfileBackend {
 
   // The service writes only a Shift-JIS file whose every byte it gives back unchanged;
   // every other file goes through our writer, which keeps foreign lines as they are.
+  // kNone: neither may, and failure says why.
   static Writer ServiceWrites(std::string_view section, std::span<const IniEntry> entries,
-                              const std::filesystem::path& file) {
+                              const std::filesystem::path& file, SaveFailure& failure) {
     const std::filesystem::path target = Win32LinkTarget(file);
     if (!ProfileServicePath(file) || !ProfileServicePath(target)) return Writer::kOurs;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       // Windows refuses these itself; Wine run as root would write through them.
       if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        SetLastSaveFailure((attributes & FILE_ATTRIBUTE_READONLY) ? SaveFailure::kReadOnly
-                                                                  : SaveFailure::kOther);
+        failure =
+            (attributes & FILE_ATTRIBUTE_READONLY) ? SaveFailure::kReadOnly : SaveFailure::kOther;
         return Writer::kNone;
       }
       bool tooLarge = false;
       const std::optional<std::string> raw = ReadIniFileBytes(target, &tooLarge);
       if (!raw) {
-        SetLastSaveFailure(tooLarge ? SaveFailure::kTooLarge : FailureOfLastError());
+        failure = tooLarge ? SaveFailure::kTooLarge : FailureOfLastError();
         return Writer::kNone;
       }
       std::vector<std::string_view> keys;
@@ -245,7 +245,7 @@ class Win32Profile final : public ProfileBackend {
           passes && PassesThroughCodePage932(entry.key) && PassesThroughCodePage932(entry.value);
     }
     if (!passes) {
-      SetLastSaveFailure(SaveFailure::kEncoding);
+      failure = SaveFailure::kEncoding;
       return Writer::kNone;
     }
     return Writer::kService;
@@ -253,6 +253,8 @@ class Win32Profile final : public ProfileBackend {
 
   IniFileBackend fallback_{MoveOver, Win32LinkTarget};
 };
+
+}  // namespace
 
 std::filesystem::path ExecutableFolder() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -264,8 +266,6 @@ std::filesystem::path ExecutableFolder() {
     buffer.resize(buffer.size() * 2);
   }
 }
-
-}  // namespace
 
 std::optional<std::string> ProfileServicePath(const std::filesystem::path& file) {
   if (GetACP() != kShiftJis) return std::nullopt;
@@ -350,11 +350,6 @@ void RemoveStaleSettingsTemporary(const std::filesystem::path& file) {
 ProfileBackend& Win32ProfileBackend() {
   static Win32Profile backend;
   return backend;
-}
-
-void InstallWin32Settings() {
-  SetProfileBackend(&Win32ProfileBackend());
-  SetProgramFolder(ExecutableFolder());
 }
 
 }  // namespace purunimo

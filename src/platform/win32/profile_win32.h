@@ -12,13 +12,13 @@
 
 namespace purunimo {
 
-// Call once at start-up, before LoadSettings: installs Win32ProfileBackend() and sets
-// ProgramFolder() to the executable's folder.
-void InstallWin32Settings();
+// The running executable's folder, where its settings file lives; empty (the current folder)
+// when the system cannot say.
+std::filesystem::path ExecutableFolder();
 
 // Uses GetPrivateProfileStringA/WritePrivateProfileStringA when ProfileServicePath gives a
 // path and the file is Shift-JIS (and, for a write, one whose bytes the service keeps),
-// and IniFileBackend on the wide path otherwise.
+// and IniFileBackend on the wide path otherwise. It keeps nothing between calls.
 ProfileBackend& Win32ProfileBackend();
 
 // The path in code page 932 when that is the system's ANSI code page and the path

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page's texts in English and in Japanese, the Japanese setting labels being the Windows
-// dialog's own (handed in from the module); the page picks one from the browser's languages.
+// The page's texts in English and in Japanese, the settings' words being those the Windows
+// dialog shows (each fact brings them from the module); the page picks one from the
+// browser's languages.
 'use strict';
 
 window.PurunimoWords = {
@@ -18,10 +19,10 @@ window.PurunimoWords = {
     loading: 'Loading the saver…',
     canvas: 'The saver: three soft lumps merging and parting',
     panel: 'Settings',
-    label: (fact) => fact.label,
-    lowLabel: (fact) => fact.lowLabel,
-    highLabel: (fact) => fact.highLabel,
-    choice: (fact, index) => fact.choices[index],
+    label: (fact) => fact.words.en.label,
+    lowLabel: (fact) => fact.words.en.lowLabel,
+    highLabel: (fact) => fact.words.en.highLabel,
+    choice: (fact, index) => fact.words.en.choices[index],
     help: {
       tone: 'The colour of the lumps and of the ground behind them.',
       grid: 'How finely the surface is shaped: finer is smoother and takes more work.',
@@ -71,14 +72,10 @@ window.PurunimoWords = {
     loading: '読み込み中…',
     canvas: 'スクリーンセーバー: 三つのこぶが融け合っては分かれる様子',
     panel: '設定',
-    label: (fact) => ({
-      tone: dialog['lbl(4)'], grid: dialog['lbl(5)'], wireframe: dialog.lbl_Frame,
-      speed: dialog['lbl(0)'], size1: `${dialog['lbl(1)']} ${dialog['lbl(7)']}`,
-      size2: `${dialog['lbl(1)']} ${dialog['lbl(8)']}`, size3: `${dialog['lbl(1)']} ${dialog['lbl(10)']}`,
-    })[fact.name],
-    lowLabel: (fact) => ({ grid: '粗い', speed: dialog['lbl(2)'] })[fact.name] ?? dialog['lbl(6)'],
-    highLabel: (fact) => ({ grid: '細かい', speed: dialog['lbl(3)'] })[fact.name] ?? dialog['lbl(11)'],
-    choice: (fact, index) => dialog[`lbl_Color(${index})`],
+    label: (fact) => fact.words.ja.label,
+    lowLabel: (fact) => fact.words.ja.lowLabel,
+    highLabel: (fact) => fact.words.ja.highLabel,
+    choice: (fact, index) => fact.words.ja.choices[index],
     help: {
       tone: 'こぶと、その後ろの地の色です。',
       grid: '表面を形づくる細かさです。細かいほど滑らかになり、手間も増えます。',
