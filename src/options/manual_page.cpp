@@ -150,8 +150,9 @@ constexpr Page kWaylandPage = {
     "GNOME has no idle protocol. There \\fB\\-\\-idle\\fR makes the program its own idle\n"
     "manager: it asks GNOME's idle monitor on the session bus (or the compositor's\n"
     "ext\\-idle\\-notify, where it has one) for the idle time, shows the saver when it is\n"
-    "reached, hides it at the next input (pointer motion too) and waits again, until a signal\n"
-    "ends it. The package starts \\fBpurunimo\\-wayland \\-\\-idle 180\\fR with every GNOME\n"
+    "reached (unless something has asked GNOME's session manager for no idleness, until it\n"
+    "lets go), hides it at the next input (pointer motion too) and waits again, until a\n"
+    "signal ends it. The package starts \\fBpurunimo\\-wayland \\-\\-idle 180\\fR with every GNOME\n"
     "session.\n",
     ".SH ENVIRONMENT\n"
     ".TP\n"

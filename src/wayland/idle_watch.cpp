@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // GNOME's monitor, org.gnome.Mutter.IdleMonitor, through sd-bus: an idle watch fires
 // WatchFired each time the idle time reaches its interval, a user-active watch once at the
-// next activity. sd-bus is the lightest D-Bus library Debian ships that fits: libsystemd is
-// on every Debian system, its calls are synchronous with a time-out, and its one descriptor
-// joins the compositor's in the program's own wait (libdbus would need its watch and time-out
-// hooks for that, GDBus its GLib main loop).
+// next activity; GNOME's session manager says whether something inhibits idleness then.
+// sd-bus is the lightest D-Bus library Debian ships that fits: libsystemd is on every Debian
+// system, its calls are synchronous with a time-out, and its one descriptor joins the
+// compositor's in the program's own wait (libdbus would need its watch and time-out hooks
+// for that, GDBus its GLib main loop).
 #include "wayland/idle_watch.h"
 
 #include <systemd/sd-bus.h>
@@ -35,8 +36,21 @@ class IdleNotification final : public IdleWatch {
   ext_idle_notification_v1* notification_;
 };
 
-constexpr char kMonitor[] = "org.gnome.Mutter.IdleMonitor";
-constexpr char kMonitorPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
+// Where a call goes on the session bus.
+struct BusObject {
+  const char* service;
+  const char* path;
+  const char* interface;
+};
+
+constexpr BusObject kMonitor = {"org.gnome.Mutter.IdleMonitor",
+                                "/org/gnome/Mutter/IdleMonitor/Core",
+                                "org.gnome.Mutter.IdleMonitor"};
+// GNOME's session manager: a video or a presentation that asked it for no idleness (8 among
+// IsInhibited's flags) holds the saver back until it lets go (InhibitorRemoved).
+constexpr BusObject kSession = {"org.gnome.SessionManager", "/org/gnome/SessionManager",
+                                "org.gnome.SessionManager"};
+constexpr uint32_t kIdleInhibited = 8;
 // A monitor that does not answer within this holds the program up no longer.
 constexpr uint64_t kCallTimeoutMicroseconds = 5'000'000;
 
@@ -51,50 +65,75 @@ class GnomeIdleMonitor final : public IdleWatch {
     }
     sd_bus_set_method_call_timeout(self->bus_, kCallTimeoutMicroseconds);
     uint64_t idle = 0;
-    // The monitor sends its signals to the watch's owner alone, from its unique name, which
-    // sd-bus would not match with the well-known one: any sender.
-    if (sd_bus_match_signal(self->bus_, &self->match_, nullptr, kMonitorPath, kMonitor,
+    // Both send their signals from their unique names, which sd-bus would not match with
+    // the well-known ones (the monitor's to the watch's owner alone): any sender.
+    if (sd_bus_match_signal(self->bus_, &self->fired_, nullptr, kMonitor.path, kMonitor.interface,
                             "WatchFired", OnWatchFired, self.get()) < 0 ||
-        !self->Call("GetIdletime", "t", &idle) ||
-        !self->Call("AddIdleWatch", "u", &self->idleWatch_, milliseconds)) {
-      *reason = std::string("the session bus has no ") + kMonitor;
+        sd_bus_match_signal(self->bus_, &self->uninhibited_, nullptr, kSession.path,
+                            kSession.interface, "InhibitorRemoved", OnInhibitorRemoved,
+                            self.get()) < 0 ||
+        !self->Call(kMonitor, "GetIdletime", "t", &idle) ||
+        !self->Call(kMonitor, "AddIdleWatch", "u", &self->idleWatch_, "t", milliseconds)) {
+      *reason = std::string("the session bus has no ") + kMonitor.service;
       return nullptr;
     }
     // Idle for long enough already: the watch fires only when the time is reached again.
-    if (idle >= milliseconds) self->Tell(IdleEvent::kIdle);
+    self->idleReached_ = idle >= milliseconds;
     return self;
   }
 
   ~GnomeIdleMonitor() override {
-    sd_bus_slot_unref(match_);
+    sd_bus_slot_unref(fired_);
+    sd_bus_slot_unref(uninhibited_);
     sd_bus_flush_close_unref(bus_);
   }
 
   int Fd() const override { return sd_bus_get_fd(bus_); }
 
+  // The calls wait for their answers, so they are made here, not in the signals' callbacks.
   bool Dispatch() override {
     while (!lost_) {
       const int handled = sd_bus_process(bus_, nullptr);
       if (handled < 0) lost_ = true;
       if (handled <= 0) break;
     }
+    if (!lost_ && idleReached_) {
+      idleReached_ = false;
+      heldBack_ = Inhibited();
+      if (!heldBack_) {
+        Tell(IdleEvent::kIdle);
+      } else if (!activeWatch_) {
+        // The user's return ends the wait: the idle time then starts anew.
+        WatchForActivity();
+      }
+    }
     return !lost_;
   }
 
   void Showing() override {
-    if (!Call("AddUserActiveWatch", "u", &activeWatch_)) lost_ = true;
+    if (!activeWatch_) WatchForActivity();
   }
 
  private:
   GnomeIdleMonitor() = default;
 
+  void WatchForActivity() {
+    if (!Call(kMonitor, "AddUserActiveWatch", "u", &activeWatch_)) lost_ = true;
+  }
+
+  // No session manager (a bare compositor): nothing holds the saver back.
+  bool Inhibited() {
+    int inhibited = 0;
+    return Call(kSession, "IsInhibited", "b", &inhibited, "u", kIdleInhibited) && inhibited;
+  }
+
   template <class Out, class... In>
-  bool Call(const char* method, const char* outType, Out* out, In... in) {
+  bool Call(const BusObject& to, const char* method, const char* outType, Out* out,
+            const char* inType = "", In... in) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    const char* inType = sizeof...(In) ? "t" : "";
-    const bool answered = sd_bus_call_method(bus_, kMonitor, kMonitorPath, kMonitor, method, &error,
-                                             &reply, inType, in...) >= 0 &&
+    const bool answered = sd_bus_call_method(bus_, to.service, to.path, to.interface, method,
+                                             &error, &reply, inType, in...) >= 0 &&
                           sd_bus_message_read(reply, outType, out) > 0;
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
@@ -106,17 +145,28 @@ class GnomeIdleMonitor final : public IdleWatch {
     uint32_t id = 0;
     if (sd_bus_message_read(message, "u", &id) <= 0) return 0;
     if (id == self->idleWatch_) {
-      self->Tell(IdleEvent::kIdle);
+      self->idleReached_ = true;
     } else if (id != 0 && id == self->activeWatch_) {
       self->activeWatch_ = 0;  // such a watch fires once
+      self->heldBack_ = false;
       self->Tell(IdleEvent::kActive);
     }
     return 0;
   }
 
+  // Asked again: other inhibitors may still hold it back.
+  static int OnInhibitorRemoved(sd_bus_message*, void* data, sd_bus_error*) {
+    auto* self = static_cast<GnomeIdleMonitor*>(data);
+    if (self->heldBack_) self->idleReached_ = true;
+    return 0;
+  }
+
   sd_bus* bus_ = nullptr;
-  sd_bus_slot* match_ = nullptr;
+  sd_bus_slot* fired_ = nullptr;
+  sd_bus_slot* uninhibited_ = nullptr;
   uint32_t idleWatch_ = 0, activeWatch_ = 0;
+  bool idleReached_ = false;  // the idle time was reached: shown unless held back
+  bool heldBack_ = false;     // reached while inhibited, and the user not back since
   bool lost_ = false;
 };
 

@@ -4,12 +4,14 @@
 # one window over both outputs included), and a key ends it with status 0. On kwin at scale
 # 1.5 the buffers have the outputs' real pixels, not those of the whole scale above. The
 # idle mode, on mutter through GNOME's idle monitor and on kwin through ext-idle-notify:
-# shown once the seat is idle, hidden at a key, shown again, ended by a signal with 0.
+# shown once the seat is idle (on mutter only once GNOME's session manager no longer
+# inhibits idleness), hidden at a key, shown again, ended by a signal with 0.
 import re
 import signal
+import time
 
 from cases_saver import END_BOUND, in_proportion, pictures_on_every_output
-from compositor import TONES, check, wait_for
+from compositor import TONES, SteeredTool, check, wait_for
 from desktops import DESKTOPS
 from registry import cases
 
@@ -35,15 +37,26 @@ def real_pixels(session, saver):
           f"buffers of {sizes}")
 
 
-def idle_mode(session):
-    saver = session.saver("--idle", str(IDLE_SECONDS), "--tone", "2")
+def idle_mode(session, inhibitable):
     names = session.names()
-    pictures_on_every_output(session, 2, names)
-    session.key()
 
     def hidden():
         first, = session.shots_of(names[:1])
         return first.corners()[0] != TONES[2]
+
+    if inhibitable:
+        # A video asked GNOME's session manager for no idleness: the saver waits for its end.
+        manager = SteeredTool(session, "the session manager", [session.args.session_manager])
+        manager.send("inhibit")
+    saver = session.saver("--idle", str(IDLE_SECONDS), "--tone", "2")
+    if inhibitable:
+        deadline = time.monotonic() + IDLE_SECONDS + 2.0
+        while time.monotonic() < deadline:
+            check(hidden(), "the saver shown while idleness was inhibited")
+            time.sleep(0.2)
+        manager.send("uninhibit")
+    pictures_on_every_output(session, 2, names)
+    session.key()
 
     wait_for("the saver hidden after the key", hidden, IDLE_SECONDS + 3.0, interval=0.1)
     check(saver.running(), f"the idle mode ended at the key: {saver.output()!r}")
@@ -66,7 +79,7 @@ def on_desktop(session, name):
     if debug:
         real_pixels(session, saver)
     if name in ("mutter", "kwin"):
-        idle_mode(session)
+        idle_mode(session, inhibitable=name == "mutter")
 
 
 cases("desktops.on", {name: name for name in DESKTOPS}, on_desktop)

@@ -84,22 +84,35 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
-class Pointer:
-    """The tests' virtual pointer, alive until the session ends."""
+class SteeredTool:
+    """One of the tests' tools, steered by lines: "ready" once it has started, "ok" after
+    each line; alive until the session ends."""
 
-    def __init__(self, session):
-        self.layout = session.layout_size()
-        self.proc = subprocess.Popen([session.args.pointer], env=session.env,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True,
+    def __init__(self, session, what, argv):
+        self.what = what
+        self.proc = subprocess.Popen(argv, env=session.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                      preexec_fn=_die_with_parent)
         session.cleanups.append(self.stop)
-        check(self.proc.stdout.readline().strip() == "ready", "the virtual pointer did not start")
+        check(self.proc.stdout.readline().strip() == "ready", f"{what} did not start")
 
     def send(self, line):
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
-        check(self.proc.stdout.readline().strip() == "ok", f"the virtual pointer: {line}")
+        check(self.proc.stdout.readline().strip() == "ok", f"{self.what}: {line}")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
+class Pointer(SteeredTool):
+    """The tests' virtual pointer."""
+
+    def __init__(self, session):
+        self.layout = session.layout_size()
+        super().__init__(session, "the virtual pointer", [session.args.pointer])
 
     def move(self, x, y):
         """To (x, y) of the output layout, in logical units."""
@@ -107,11 +120,6 @@ class Pointer:
 
     def click(self):
         self.send("click")
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
 
 
 class Run:

@@ -35,6 +35,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--fake-key", help="the key tool for kwin (desktops.on.kwin)")
+    parser.add_argument("--session-manager", help="GNOME's, for the idle mode on mutter")
     args = case_arguments(parser, ("saver", "pointer"))
     args.saver = os.path.abspath(args.saver)
     run = DESKTOPS.get(args.case.removeprefix("desktops.on."), Sway)
