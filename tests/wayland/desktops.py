@@ -8,6 +8,7 @@
 import os
 import re
 import shutil
+import struct
 
 import screen  # the e2e tests' xwd layout
 from compositor import READY_BOUND, Picture, Run, check, wait_for, wayland_socket
@@ -15,7 +16,7 @@ from session import Session
 
 def rgb_of_xwd(data):
     """An xwd screenshot of 24-bit depth in 32-bit pixels as width, height and RGB rows."""
-    header = screen.struct.unpack(">25I", data[:100])
+    header = struct.unpack(">25I", data[:100])
     header_size, _, _, depth, width, height = header[:6]
     byte_order, bits, stride = header[7], header[11], header[12]
     check(depth == 24 and bits == 32, f"xwd: depth {depth}, {bits} bits per pixel")
@@ -49,7 +50,8 @@ class Desktop(Run):
             self.servers.insert(0, (self.displays.pop(), open(os.devnull, "wb")))
             self.x_env = dict(os.environ, DISPLAY=display)
             if os.getuid() == 0:
-                self.run(["xhost", "+si:localuser:nobody"], env=self.x_env)
+                allowed = self.run(["xhost", "+si:localuser:nobody"], env=self.x_env)
+                check(allowed.returncode == 0, f"xhost: {allowed.stderr!r}")
         wayland = self.start_compositor()
         self.env = self.client_env(wayland, **getattr(self, "bus_env", {}))
 
