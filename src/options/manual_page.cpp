@@ -152,8 +152,8 @@ constexpr Page kWaylandPage = {
     "ext\\-idle\\-notify, where it has one) for the idle time, shows the saver when it is\n"
     "reached (unless something has asked GNOME's session manager for no idleness, until it\n"
     "lets go), hides it at the next input (pointer motion too) and waits again, until a\n"
-    "signal ends it. The package starts \\fBpurunimo\\-wayland \\-\\-idle 180\\fR with every GNOME\n"
-    "session.\n",
+    "signal ends it. The package starts \\fBpurunimo\\-wayland \\-\\-idle 180\\fR with\n"
+    "every GNOME session.\n",
     ".SH ENVIRONMENT\n"
     ".TP\n"
     ".B WAYLAND_DISPLAY\n"
