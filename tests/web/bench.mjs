@@ -5,6 +5,7 @@
 //   node bench.mjs --page DIR [--size 1024x768] [--seconds 4]
 import path from 'node:path';
 import * as h from './harness.mjs';
+import { launch } from './engines.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
   if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1]]);
@@ -16,7 +17,7 @@ const looks = { defaults: '', largest: 'grid=40&size1=50&size2=50&size3=50' };
 const server = await h.serve(path.resolve(args.page));
 for (const [pacing, flags] of [['display pacing', []],
                                ['unlimited', ['--disable-frame-rate-limit', '--disable-gpu-vsync']]]) {
-  const browser = await h.launch(flags);
+  const browser = await launch('chromium', { flags });
   for (const [look, query] of Object.entries(looks)) {
     const tab = await h.openPage(browser, `${server.url}?${query}`, width, height);
     // Frames counted through the page's own clock of displayed frames.

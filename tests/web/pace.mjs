@@ -4,9 +4,11 @@
 // renderer's JavaScript profile; one JSON line for tools/measure-pace's page rows.
 //   node pace.mjs --page DIR [--size 1024x768] [--seconds 10] [--warm-up 2] [--query Q]
 //                 [--flags "--a --b"] [--saver-mode 1]   (the panel hidden, as the hack shows)
+//                 [--empty 1]   (tests/web/empty instead: the same context, only cleared)
 import fs from 'node:fs';
 import path from 'node:path';
 import * as h from './harness.mjs';
+import { launch } from './engines.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
   if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1]]);
@@ -65,12 +67,14 @@ function tree(root) {
   return found;
 }
 
-const server = await h.serve(path.resolve(args.page));
-const browser = await h.launch((args.flags || '').split(' ').filter(Boolean));
+const folder = args.empty ? path.join(path.dirname(new URL(import.meta.url).pathname), 'empty') : args.page;
+const server = await h.serve(path.resolve(folder));
+const browser = await launch('chromium', { flags: (args.flags || '').split(' ').filter(Boolean) });
 try {
   const tab = await h.openPage(browser, `${server.url}?${args.query || ''}`, width, height);
   const frameTime = () => tab.evaluate(() => Number(document.body.dataset.frameTime));
-  const speed = await tab.evaluate(() => Number(document.querySelector('input[name=speed]').value));
+  // The empty page counts its frames one by one.
+  const speed = await tab.evaluate(() => Number(document.querySelector('input[name=speed]')?.value ?? 1));
   if (args['saver-mode']) await tab.click('#saver-mode');
   await new Promise((resolve) => setTimeout(resolve, warmUp * 1000));
   const cdp = await tab.createCDPSession();
@@ -110,7 +114,7 @@ try {
     const { functionName, url } = node.callFrame;
     const kind = url.startsWith('wasm://') ? 'module'
       : /\/(page|focus|words)\.js$/.test(url) ? 'page'
-        : url.endsWith('/purunimo.js') ? 'module'
+        : /\/purunimo\.(js|wasm)$/.test(url) ? 'module'
           : functionName === '(garbage collector)' ? 'gc'
             : functionName === '(idle)' ? 'idle'
               : functionName === '(program)' ? 'program' : 'other';
@@ -119,7 +123,7 @@ try {
   }
   const perFrame = (us) => Number((us / 1000 / frames).toFixed(2));
   console.log(JSON.stringify({
-    size: `${width}x${height}`, query: args.query || '', flags: args.flags || '',
+    size: `${width}x${height}`, query: args.query || '', flags: args.flags || '', empty: Boolean(args.empty),
     saver_mode: Boolean(args['saver-mode']),
     frames_per_second: Number((frames / elapsed).toFixed(1)),
     cores: Number((total / elapsed).toFixed(2)),

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The browser page's tests in Debian's headless chromium, one case per run:
-//   node run.mjs --list
-//   node run.mjs --case NAME --page DIR --render PURUNIMO-RENDER --data DIR --work DIR
+// The browser page's tests in Chromium, Firefox ESR and WebKitGTK, a group of cases per run
+// in one browser of the engine (and one for each set of visitor's preferences a case asks
+// for), each case on a server of its own (a fresh origin: its own storage and service
+// worker):
+//   node run.mjs --list                  the groups for each engine, and the cases an engine
+//                                        cannot run with the reason
+//   node run.mjs --engine E --cases A,B --page DIR --render PURUNIMO-RENDER --data DIR --work DIR
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -17,37 +21,52 @@ const stills = {
   tone0_grid24_sizes: 'tone=0&grid=24&size1=45&size2=15&size3=35&time=5000',
   tone2_grid40_wireframe: 'tone=2&grid=40&wireframe=1&speed=300&time=777777',
 };
+// Each case: its group, the means it cannot do without (see engines.mjs), and the
+// browser it runs in first (the visitor's preferences given at launch).
 const cases = {
-  ...Object.fromEntries(Object.entries(stills).map(([name, query]) => [`still_${name}`, (t) => stillCase(t, query)])),
-  query_errors: queryErrors,
-  settings_file_shift_jis: settingsFile,
-  settings_files_in_utf8_and_utf16: otherEncodings,
-  bad_settings_files: badSettingsFiles,
-  saved_file_bytes: savedFileBytes,
-  storage_keeps_settings: storage,
-  animation_paced_and_stopped_while_hidden: animation,
-  saver_mode_ends_on_key_or_button: saverMode,
-  opens_from_a_folder: fromFolder,
-  webgl_missing: webglMissing,
-  context_lost_and_restored: contextLoss,
-  address_follows_panel_and_copies: sharing,
-  link_values_stored_only_when_changed: linkStorage,
-  phone_nothing_overflows: phones,
-  remote_arrows_reach_every_control: remote,
-  remote_arrows_with_spatial_navigation: remote,
-  first_visit_loading_and_file_control: firstVisit,
-  reduced_motion_pause_and_space: motion,
-  japanese_panel_for_japanese_browser: japanese,
-  axe_finds_nothing: accessibility,
-  installable_and_offline: installable,
+  ...Object.fromEntries(Object.entries(stills).map(([name, query]) =>
+    [`still_${name}`, { group: 'stills', run: (t) => stillCase(t, query) }])),
+  query_errors: { group: 'links', run: queryErrors },
+  address_follows_panel_and_copies: { group: 'links', run: sharing },
+  link_values_stored_only_when_changed: { group: 'links', run: linkStorage },
+  storage_keeps_settings: { group: 'links', run: storage },
+  settings_file_shift_jis: { group: 'files', run: settingsFile },
+  settings_files_in_utf8_and_utf16: { group: 'files', run: otherEncodings },
+  bad_settings_files: { group: 'files', run: badSettingsFiles },
+  saved_file_bytes: { group: 'files', run: savedFileBytes },
+  animation_paced_and_stopped_while_hidden: { group: 'saver', run: animation },
+  saver_mode_ends_on_key_or_button: { group: 'saver', run: saverMode },
+  context_lost_and_restored: { group: 'saver', run: contextLoss },
+  reduced_motion_pause_and_space: { group: 'saver', run: motion, browser: { reducedMotion: true } },
+  first_visit_loading_and_file_control: { group: 'saver', run: firstVisit },
+  opens_from_a_folder: { group: 'places', run: fromFolder },
+  webgl_missing: { group: 'places', run: webglMissing, browser: { webgl: false } },
+  installable_and_offline: { group: 'places', run: installable },
+  phone_nothing_overflows: { group: 'devices', run: phones, needs: ['phone'], browser: { touch: true } },
+  remote_arrows_reach_every_control: { group: 'devices', run: remote },
+  remote_arrows_with_spatial_navigation: { group: 'devices', run: remote, needs: ['spatial-navigation'],
+                                           browser: { spatialNavigation: true } },
+  panel_fold_shows_its_marker: { group: 'words', run: fold },
+  japanese_panel_for_japanese_browser: { group: 'words', run: japanese, browser: { language: 'ja' } },
+  axe_finds_nothing: { group: 'words', run: accessibility },
 };
+const engineNames = ['chromium', 'firefox', 'webkit'];
 
 if (args.list) {
-  console.log(Object.keys(cases).join('\n'));
+  const { lacking } = await import('./engines.mjs');
+  for (const engine of engineNames) {
+    const groups = new Map();
+    for (const [name, { group, needs = [] }] of Object.entries(cases)) {
+      const missing = needs.find((means) => lacking[engine][means]);
+      if (missing) console.log(`${engine} skip ${name} ${lacking[engine][missing]}`);
+      else groups.set(group, [...(groups.get(group) || []), name]);
+    }
+    for (const [group, names] of groups) console.log(`${engine} ${group} ${names.join(',')}`);
+  }
   process.exit(0);
 }
 const h = await import('./harness.mjs');
-const { check, waitFor, messages } = h;
+const { check, waitFor, messages, errorsOf } = h;
 
 // The hack's option names are the query's, so the renderer takes the same settings.
 function render(query, width, height, out) {
@@ -60,8 +79,9 @@ function render(query, width, height, out) {
 async function stillCase({ url, browser }, query) {
   const [width, height] = [320, 240];
   const tab = await h.openPage(browser, `${url}?${query}&still=1`, width, height);
+  // At the canvas's own size: an engine's least window may be larger than asked for.
   const shown = await h.canvasPng(tab);
-  const reference = render(query, width, height, path.join(work, 'renderer.png'));
+  const reference = render(query, shown.width, shown.height, path.join(work, 'renderer.png'));
   h.writePng(path.join(work, 'page.png'), shown);
   const { differing, largest, pixels } = h.compare(shown, reference);
   console.log(`${differing} of ${pixels} pixels differ by more than 8 (largest difference ${largest})`);
@@ -69,11 +89,13 @@ async function stillCase({ url, browser }, query) {
   const share = query.includes('wireframe=1') ? 0.01 : 0.002;
   check(differing <= pixels * share, `the page's still differs from the renderer's picture: ${work}`);
   check((await messages(tab)).length === 0, `messages on a good link: ${await messages(tab)}`);
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
+// The panel's values in the settings file's order (whatever order the driver gives keys in).
 async function panelValues(tab) {
-  return tab.evaluate(() => {
+  const order = ['tone', 'grid', 'wireframe', 'speed', 'size1', 'size2', 'size3'];
+  const values = await tab.evaluate(() => {
     const values = {};
     for (const input of document.querySelectorAll('#settings input')) {
       if (input.type === 'radio') {
@@ -86,6 +108,7 @@ async function panelValues(tab) {
     }
     return values;
   });
+  return Object.fromEntries(order.filter((name) => name in values).map((name) => [name, values[name]]));
 }
 
 async function queryErrors({ url, browser }) {
@@ -152,9 +175,10 @@ async function settingsFile({ url, browser }) {
   check(JSON.stringify(values) === JSON.stringify({ tone: 2, grid: 12, wireframe: 0, speed: 100, size1: 35, size2: 20, size3: 15 }),
         `panel: ${JSON.stringify(values)}`);
   // The picture is the renderer's for the same file.
+  const shown = await h.canvasPng(tab);
   const reference = render(`settings=${path.join(args.data, 'golden', 'grid12_tone2_sizes35_20_15.ini')}&time=2000`,
-                           320, 240, path.join(work, 'renderer.png'));
-  const { differing, pixels } = h.compare(await h.canvasPng(tab), reference);
+                           shown.width, shown.height, path.join(work, 'renderer.png'));
+  const { differing, pixels } = h.compare(shown, reference);
   check(differing <= pixels * 0.01, `${differing} pixels differ from the renderer's picture of the file`);
   // Kept for the next visit.
   const reloaded = await h.openPage(browser, `${url}?still=1`);
@@ -211,15 +235,22 @@ async function badSettingsFiles({ url, browser }) {
   }
 }
 
+// The saved file as the browser wrote it into its downloads folder, taken out of it so that
+// the next one has the same name.
 async function download(tab) {
-  const folder = fs.mkdtempSync(path.join(work, 'saved-'));
-  const cdp = await tab.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  const folder = tab.browser().downloads;
   await tab.click('#save-file');
-  const file = path.join(folder, fileName);
-  await waitFor(async () => fs.existsSync(file) && fs.readdirSync(folder).length === 1,
-                `no ${fileName} saved (folder holds ${fs.readdirSync(folder)})`);
-  return fs.readFileSync(file);
+  let file = null;
+  await waitFor(() => {
+    const names = fs.readdirSync(folder);
+    const done = names.filter((name) => !/\.(part|crdownload)$/.test(name) && fs.statSync(path.join(folder, name)).size > 0);
+    if (names.length === 1 && done.length === 1) file = path.join(folder, done[0]);
+    return file !== null;
+  }, `no ${fileName} saved (folder holds ${fs.readdirSync(folder)})`);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(file);
+  check(path.basename(file) === fileName, `saved as ${path.basename(file)}`);
+  return bytes;
 }
 
 async function savedFileBytes({ url, browser }) {
@@ -259,27 +290,29 @@ async function storage({ url, browser }) {
 
 const frameTime = (tab) => tab.evaluate(() => Number(document.body.dataset.frameTime));
 
-async function animation({ url, browser }) {
+async function animation({ url, browser, lacks }) {
   const tab = await h.openPage(browser, `${url}?speed=50&time=1000`);
   await waitFor(async () => (await frameTime(tab)) >= 1000 + 50 * 5, 'the animation does not advance');
   const t = await frameTime(tab);
   check((t - 1000) % 50 === 0, `time ${t} is not a whole number of steps after 1000`);
   // Another tab in front hides this one: it stops drawing, and goes on once shown again.
-  const other = await browser.newPage();
-  await other.bringToFront();
-  await waitFor(() => tab.evaluate(() => document.hidden), 'the page was not hidden');
-  const hidden = await frameTime(tab);
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  check((await frameTime(tab)) === hidden, 'the page drew while hidden');
-  await tab.bringToFront();
-  await waitFor(async () => (await frameTime(tab)) > hidden, 'the animation did not resume');
+  if (!lacks('hidden-tab', 'the stop while hidden')) {
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await waitFor(() => tab.evaluate(() => document.hidden), 'the page was not hidden');
+    const hidden = await frameTime(tab);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    check((await frameTime(tab)) === hidden, 'the page drew while hidden');
+    await tab.bringToFront();
+    await waitFor(async () => (await frameTime(tab)) > hidden, 'the animation did not resume');
+  }
   // A still draws its one frame and nothing after it.
   const still = await h.openPage(browser, `${url}?speed=50&time=1000&still=1`);
   await new Promise((resolve) => setTimeout(resolve, 300));
   check((await frameTime(still)) === 1000, 'the still moved on');
 }
 
-async function saverMode({ url, browser }) {
+async function saverMode({ url, browser, lacks }) {
   // The browser's own wake locks, each one the page takes noted on the way.
   const noteWakeLocks = () => {
     const request = navigator.wakeLock.request.bind(navigator.wakeLock);
@@ -291,6 +324,7 @@ async function saverMode({ url, browser }) {
     };
   };
   const tab = await h.openPage(browser, `${url}?speed=50`, 640, 480, noteWakeLocks);
+  const locking = !lacks('wake-lock', 'the screen kept awake');
   const state = () => tab.evaluate(() => ({
     fullscreen: document.fullscreenElement !== null,
     cursor: getComputedStyle(document.getElementById('saver')).cursor,
@@ -301,17 +335,17 @@ async function saverMode({ url, browser }) {
   for (const end of ['key', 'button']) {
     await tab.click('#saver-mode');
     await waitFor(async () => (await state()).fullscreen, 'saver mode is not full screen');
-    await waitFor(async () => (await state()).awake === 1, 'no wake lock in saver mode');
+    if (locking) await waitFor(async () => (await state()).awake === 1, 'no wake lock in saver mode');
     let s = await state();
     check(s.cursor === 'none' && s.panel === 'none', `in saver mode: ${JSON.stringify(s)}`);
     await tab.mouse.move(10, 10);
     await tab.mouse.move(200, 150, { steps: 5 });
     await new Promise((resolve) => setTimeout(resolve, 200));
     check((await state()).fullscreen, 'moving the mouse ended saver mode');
-    if (end === 'key') await tab.keyboard.press('KeyQ');
+    if (end === 'key') await tab.keyboard.press('q');
     else await tab.mouse.click(100, 100, { button: 'right' });
     await waitFor(async () => !(await state()).fullscreen, `a ${end} did not end saver mode`);
-    await waitFor(async () => (await state()).awake === 0, 'the wake lock was kept after saver mode');
+    if (locking) await waitFor(async () => (await state()).awake === 0, 'the wake lock was kept after saver mode');
     s = await state();
     check(s.cursor !== 'none' && s.panel !== 'none', `after saver mode: ${JSON.stringify(s)}`);
     check(await tab.evaluate(() => document.activeElement.id) === 'saver-mode', 'focus is not back on "Saver mode"');
@@ -319,13 +353,16 @@ async function saverMode({ url, browser }) {
 }
 
 // Opened straight from the folder (file://), the page draws what it draws when served.
-async function fromFolder({ url, browser }) {
+async function fromFolder({ url, browser, lacks }) {
   const query = '?tone=0&time=4000&still=1';
   const local = await h.openPage(browser, `file://${path.join(page, 'index.html')}${query}`);
   const served = await h.openPage(browser, `${url}${query}`);
   const { differing } = h.compare(await h.canvasPng(local), await h.canvasPng(served), 0);
   check(differing === 0, `${differing} pixels differ between the page from the folder and served`);
-  check((await messages(local)).length === 0 && local.errors.length === 0, 'messages or errors');
+  check((await messages(local)).length === 0, `messages: ${await messages(local)}`);
+  if (!lacks('folder-errors', 'that the page from the folder has no errors')) {
+    check((await errorsOf(local)).length === 0, `page errors: ${await errorsOf(local)}`);
+  }
 }
 
 async function webglMissing({ url, browser }) {
@@ -333,12 +370,12 @@ async function webglMissing({ url, browser }) {
   const lines = await messages(tab);
   check(lines.some((line) => line.startsWith('WebGL is missing')), `messages: ${JSON.stringify(lines)}`);
   check((await tab.$$('#settings input')).length > 0, 'no panel without WebGL');
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
 // A lost context stops the drawing and says so; once restored, the same picture from the
 // same time comes back, and the animation goes on.
-async function contextLoss({ url, browser }) {
+async function contextLoss({ url, browser, lacks }) {
   const loseAndRestore = async (tab) => {
     await tab.evaluate(() => { window.loseContext = document.getElementById('saver').getContext('webgl').getExtension('WEBGL_lose_context'); window.loseContext.loseContext(); });
     await waitFor(() => tab.evaluate(() => document.body.dataset.context === 'lost'), 'the page did not see the loss');
@@ -349,7 +386,9 @@ async function contextLoss({ url, browser }) {
   };
   const warnings = [];
   const still = await h.openPage(browser, `${url}?tone=2&time=3000&still=1`);
-  still.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+  if (!lacks('console-warnings', 'that the loss and the restore warn of nothing')) {
+    still.on('console', (message) => message.type() === 'warning' && warnings.push(message.text()));
+  }
   const before = await h.canvasPng(still);
   await loseAndRestore(still);
   const lines = await messages(still);
@@ -358,7 +397,7 @@ async function contextLoss({ url, browser }) {
   const { differing } = h.compare(await h.canvasPng(still), before, 0);
   check(differing === 0, `${differing} pixels differ from the picture before the loss`);
   check((await messages(still)).length === 0, `messages after the restore: ${await messages(still)}`);
-  check(warnings.length === 0 && still.errors.length === 0, `warnings ${warnings}, errors ${still.errors}`);
+  check(warnings.length === 0 && (await errorsOf(still)).length === 0, `warnings ${warnings}, errors ${await errorsOf(still)}`);
 
   const moving = await h.openPage(browser, `${url}?speed=50&time=1000`);
   await loseAndRestore(moving);
@@ -368,7 +407,7 @@ async function contextLoss({ url, browser }) {
   await restore(moving);
   await waitFor(async () => (await frameTime(moving)) > lostAt, 'the animation did not go on');
   check((await frameTime(moving)) - lostAt < 50 * 30, 'the time jumped over the lost spell');
-  check(moving.errors.length === 0, `page errors: ${moving.errors}`);
+  check((await errorsOf(moving)).length === 0, `page errors: ${await errorsOf(moving)}`);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -381,9 +420,11 @@ const fullScreen = (tab) => tab.evaluate(() => document.fullscreenElement !== nu
 
 // The address holds what differs from the defaults, in step with the panel; it opens the
 // same look, and the copy-link control puts it on the clipboard.
-async function sharing({ url, browser }) {
-  await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
-    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+async function sharing({ url, browser, engine, lacks }) {
+  if (engine === 'chromium') {
+    await browser.defaultBrowserContext().overridePermissions(url.replace(/\/$/, ''),
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  }
   const tab = await h.openPage(browser, `${url}?size2=40&still=1`);
   const steps = [
     [async () => {}, '?size2=40&still=1'],
@@ -404,8 +445,10 @@ async function sharing({ url, browser }) {
   await tab.bringToFront();
   await tab.click('#copy-link');
   await waitFor(async () => (await messages(tab)).includes('The link to this look is copied.'), `messages: ${await messages(tab)}`);
-  const copied = await tab.evaluate(() => navigator.clipboard.readText());
-  check(copied === await tab.evaluate(() => location.href), `copied ${copied}`);
+  if (!lacks('clipboard', 'the copied link read back from the clipboard')) {
+    const copied = await tab.evaluate(() => navigator.clipboard.readText());
+    check(copied === await tab.evaluate(() => location.href), `copied ${copied}`);
+  }
   await tab.click('#defaults');
   check(await address(tab) === '?still=1', `after Defaults: ${await address(tab)}`);
 }
@@ -467,7 +510,7 @@ async function phones({ url, browser }) {
       await sleep(300);
       check(JSON.stringify(await panelValues(tab)) === JSON.stringify(before), 'the tap that ended saver mode also changed the panel');
     }
-    check(tab.errors.length === 0, `page errors at ${width}x${height}: ${tab.errors}`);
+    check((await errorsOf(tab)).length === 0, `page errors at ${width}x${height}: ${await errorsOf(tab)}`);
     await tab.close();
   }
 }
@@ -475,8 +518,20 @@ async function phones({ url, browser }) {
 // A TV remote: the arrows alone reach every control, a slider and the tones take Left and
 // Right for their value, Up and Down move on; Enter starts saver mode and marks the
 // wireframe; Escape and the remote's Back end saver mode with focus back on "Saver mode".
-async function remote({ url, browser }) {
+async function remote({ url, browser, lacks }) {
   const tab = await h.openPage(browser, `${url}?speed=50`, 1920, 1080);
+  // Sized for a screen across the room, and inside the 5 % of each edge a TV may cut off.
+  const sizes = await tab.evaluate(() => {
+    const box = document.getElementById('panel').getBoundingClientRect();
+    return {
+      font: parseFloat(getComputedStyle(document.body).fontSize),
+      lowest: Math.min(...[...document.querySelectorAll('#panel button, #panel summary, #settings input[type=range]')]
+        .map((e) => e.getBoundingClientRect().height)),
+      margins: [box.left / innerWidth, box.top / innerHeight, 1 - box.right / innerWidth, 1 - box.bottom / innerHeight],
+    };
+  });
+  check(sizes.font >= 20 && sizes.lowest >= 48, `on a TV: ${JSON.stringify(sizes)}`);
+  check(sizes.margins.every((margin) => margin >= 0.05 - 1e-6), `the panel is outside a TV's safe area: ${JSON.stringify(sizes)}`);
   const values = await panelValues(tab);
   await tab.keyboard.press('ArrowDown');
   check(await focused(tab) === 'saver-mode', `the first arrow went to ${await focused(tab)}`);
@@ -521,7 +576,9 @@ async function remote({ url, browser }) {
       await cdp.send('Input.dispatchKeyEvent', { type, key: 'GoBack', windowsVirtualKeyCode: 461, nativeVirtualKeyCode: 461 });
     }
   };
-  for (const [name, end] of [['Escape', () => press('Escape')], ['Back', back]]) {
+  const ends = [['Escape', () => press('Escape')]];
+  if (!lacks('devtools', 'the remote\'s Back (key code 461)')) ends.push(['Back', back]);
+  for (const [name, end] of ends) {
     await press('Enter');
     await waitFor(() => fullScreen(tab), `Enter did not start saver mode (before ${name})`);
     await sleep(200);
@@ -531,29 +588,17 @@ async function remote({ url, browser }) {
     check(await focused(tab) === 'saver-mode', `after ${name} focus is on ${await focused(tab)}`);
     check(!(await fullScreen(tab)), `the key that ended saver mode (${name}) started it again`);
   }
-  // Sized for a screen across the room.
-  const sizes = await tab.evaluate(() => ({
-    font: parseFloat(getComputedStyle(document.body).fontSize),
-    lowest: Math.min(...[...document.querySelectorAll('#panel button, #panel summary, #settings input[type=range]')]
-      .map((e) => e.getBoundingClientRect().height)),
-  }));
-  check(sizes.font >= 20 && sizes.lowest >= 48, `on a TV: ${JSON.stringify(sizes)}`);
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
 // While the module loads, the page says so, tells what it is and offers no dead controls;
 // once shown, "Saver mode" works at once. The file control is the page's own.
-async function firstVisit({ url, browser }) {
+async function firstVisit({ url, browser, server, lacks }) {
   const tab = await h.newPage(browser);
-  await tab.setRequestInterception(true);
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  tab.on('request', async (request) => {
-    if (request.url().endsWith('/purunimo.js')) await held;
-    request.continue();
-  });
+  // A slow network: the server keeps the module back.
+  const release = server.hold('purunimo.wasm');
   await tab.setViewport({ width: 640, height: 480 });
-  const loaded = tab.goto(url);
+  await tab.goto(url);
   await tab.waitForSelector('#loading', { visible: true });
   const early = await tab.evaluate(() => ({
     loading: document.getElementById('loading').textContent,
@@ -564,18 +609,18 @@ async function firstVisit({ url, browser }) {
   check(/any key, click or tap ends it/.test(early.intro) && early.intro.length < 160, `intro: ${early.intro}`);
   await sleep(500);
   release();
-  await loaded;
   await tab.waitForSelector('body[data-ready]');
   check(await tab.$('#loading') === null, 'the loading line stayed');
   await tab.click('#saver-mode');
   await waitFor(() => fullScreen(tab), '"Saver mode" did not work as soon as it was shown');
-  await tab.keyboard.press('KeyQ');
+  await tab.keyboard.press('q');
   await waitFor(async () => !(await fullScreen(tab)), 'saver mode did not end');
   const control = await tab.evaluate(() => ({
     text: document.getElementById('open-button').textContent,
     native: document.getElementById('open-file').getClientRects().length,
   }));
   check(control.text === `Open ${fileName}…` && control.native === 0, `file control: ${JSON.stringify(control)}`);
+  if (lacks('file-chooser', 'Enter on the file control opening the chooser')) return;
   await tab.focus('#open-button');
   // puppeteer turns the chooser's interception on without waiting for it; a key press
   // sent straight after can open the browser's own chooser instead.
@@ -585,17 +630,13 @@ async function firstVisit({ url, browser }) {
   const chooser = await choosing;
   await chooser.accept([plant(fileName, golden())]);
   await waitFor(async () => (await messages(tab)).includes(`Settings read from "${fileName}".`), `messages: ${await messages(tab)}`);
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
 // Less motion asked for: the page starts still and a play control starts it; the pause
 // control and Space stop and start it for anyone, Space on a button pressing the button.
-async function motion({ url, browser }) {
-  const tab = await h.newPage(browser);
-  await tab.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  await tab.setViewport({ width: 320, height: 240 });
-  await tab.goto(`${url}?speed=50&time=1000`);
-  await tab.waitForSelector('body[data-ready]');
+async function motion({ url, browser, launch }) {
+  const tab = await h.openPage(browser, `${url}?speed=50&time=1000`);
   const label = () => tab.$eval('#pause', (e) => e.textContent);
   await sleep(300);
   check(await frameTime(tab) === 1000 && await label() === 'Play', `reduced motion: ${await frameTime(tab)}, ${await label()}`);
@@ -604,19 +645,22 @@ async function motion({ url, browser }) {
   check(await label() === 'Pause', `label ${await label()}`);
   await tab.evaluate(() => document.activeElement.blur());
   for (const moving of [false, true]) {
-    await tab.keyboard.press('Space');
+    await tab.keyboard.press(' ');
     const t = await frameTime(tab);
-    await sleep(300);
-    if (moving) check(await frameTime(tab) > t, 'Space did not start it again');
-    else check(await frameTime(tab) === t, 'Space did not pause');
+    // WebKit on a busy machine can take most of a second for its first frame again.
+    if (moving) await waitFor(async () => (await frameTime(tab)) > t, 'Space did not start it again');
+    else {
+      await sleep(300);
+      check(await frameTime(tab) === t, 'Space did not pause');
+    }
   }
-  const other = await h.openPage(browser, `${url}?speed=50&time=1000`);
+  const other = await h.openPage(await launch(), `${url}?speed=50&time=1000`);
   await waitFor(async () => (await frameTime(other)) > 1000, 'without the preference it does not move');
   await other.focus('#pause');
-  await other.keyboard.press('Space');
+  await other.keyboard.press(' ');
   await sleep(200);
   check(await other.evaluate(() => document.body.dataset.paused) === '1', 'Space on the pause button did not pause once');
-  check(tab.errors.length === 0 && other.errors.length === 0, `page errors: ${tab.errors} ${other.errors}`);
+  check((await errorsOf(tab)).length === 0 && (await errorsOf(other)).length === 0, `page errors: ${await errorsOf(tab)} ${await errorsOf(other)}`);
 }
 
 async function panelTexts(tab) {
@@ -638,13 +682,8 @@ async function panelTexts(tab) {
 
 // A browser that puts Japanese first gets the panel in Japanese, with the dialog's own
 // labels; any other, English. The lumps' help texts differ only in the lump's number.
-async function japanese({ url, browser }) {
-  const tab = await h.newPage(browser);
-  const cdp = await tab.createCDPSession();
-  await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: 'ja-JP,ja' });
-  await tab.setViewport({ width: 640, height: 480 });
-  await tab.goto(`${url}?grid=99&still=1`);
-  await tab.waitForSelector('body[data-ready]');
+async function japanese({ url, browser, launch }) {
+  const tab = await h.openPage(browser, `${url}?grid=99&still=1`, 640, 480);
   const ja = await panelTexts(tab);
   const expect = (got, wanted, what) => check(JSON.stringify(got) === JSON.stringify(wanted), `${what}: ${JSON.stringify(got)}`);
   expect([ja.lang, ja.title], ['ja', 'ぷるにもの設定'], 'language and title');
@@ -656,89 +695,176 @@ async function japanese({ url, browser }) {
   check(ja.buttons.every((text) => !/^[ -~]*$/.test(text)), `buttons: ${ja.buttons}`);
   const line = (await messages(tab))[0];
   check(/^リンクの grid="99" は 5 から 40 までの整数ではありません。grid は 31 にします。$/.test(line), `message: ${line}`);
-  const en = await panelTexts(await h.openPage(browser, `${url}?still=1`));
+  const en = await panelTexts(await h.openPage(await launch(), `${url}?still=1`));
   expect([en.lang, en.legend, en.names[0]], ['en', ['Colour tone'], 'Grid size'], 'English');
   for (const texts of [ja, en]) {
     const lumps = texts.help.slice(-3).map((text, i) => text.replace(String(i + 1), 'N'));
     check(new Set(lumps).size === 1, `lump help: ${texts.help.slice(-3)}`);
   }
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
 // axe-core (from npm through the lock file) finds nothing in either language, on a
 // desktop and a phone, with the message list showing.
-async function accessibility({ url, browser }) {
+async function accessibility({ url, launch, lacks }) {
   const axe = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
   for (const [language, width, height, query] of [['en', 1024, 768, '?grid=99'], ['ja', 390, 844, '?still=1']]) {
-    const tab = await h.newPage(browser);
-    const cdp = await tab.createCDPSession();
-    await cdp.send('Network.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: language });
-    await tab.setViewport({ width, height, deviceScaleFactor: width < 500 ? 3 : 1, isMobile: width < 500, hasTouch: width < 500 });
+    const phone = width < 500 && !lacks('phone', `the ${language} panel on a phone (at its window's size instead)`);
+    const tab = await h.newPage(await launch(language === 'ja' ? { language } : {}));
+    await tab.setViewport({ width, height, deviceScaleFactor: phone ? 3 : 1, isMobile: phone, hasTouch: phone });
     await tab.goto(`${url}${query}`);
     await tab.waitForSelector('body[data-ready]');
-    await tab.addScriptTag({ path: axe });
+    await tab.evaluate((source) => {
+      const script = document.createElement('script');
+      script.textContent = source;
+      document.head.append(script);
+    }, fs.readFileSync(axe, 'utf8'));
     const found = await tab.evaluate(async () => (await axe.run()).violations.map(
       (v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`));
     check(found.length === 0, `${language} ${width}x${height}: ${found.join('; ')}`);
-    check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+    check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
     await tab.close();
   }
 }
 
-// Installable (no installability errors), no failed request (a favicon among them), and
-// after one visit over http it opens offline with the same picture.
-async function installable({ url, browser }) {
-  const tab = await h.newPage(browser);
-  const failed = [];
-  tab.on('response', (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`));
-  tab.on('requestfailed', (request) => failed.push(`failed ${request.url()}`));
-  await tab.setViewport({ width: 320, height: 240 });
-  const query = '?tone=0&time=4000&still=1';
-  await tab.goto(`${url}${query}`);
-  await tab.waitForSelector('body[data-ready]');
+// Installable (no installability errors), no failed request (a favicon among them), its
+// files sent compressed, and after one visit over http it opens offline with the same
+// picture.
+async function installable({ url, browser, server, lacks }) {
+  const tab = await h.openPage(browser, `${url}?tone=0&time=4000&still=1`);
   const head = await tab.evaluate(() => ({
     description: document.querySelector('meta[name=description]')?.content || '',
     icon: document.querySelector('link[rel=icon]')?.href || '',
   }));
   check(head.description.length > 40 && head.icon.endsWith('favicon.ico'), `head: ${JSON.stringify(head)}`);
   await waitFor(() => tab.evaluate(() => navigator.serviceWorker.controller !== null), 'no service worker took the page');
-  const cdp = await tab.createCDPSession();
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
-  const { url: manifestUrl, errors } = await cdp.send('Page.getAppManifest');
-  check(manifestUrl.endsWith('manifest.webmanifest') && errors.length === 0, `manifest: ${JSON.stringify(errors)}`);
+  if (!lacks('devtools', 'the installability report and the manifest\'s parse')) {
+    const cdp = await tab.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `installability: ${JSON.stringify(installabilityErrors)}`);
+    const { url: manifestUrl, errors } = await cdp.send('Page.getAppManifest');
+    check(manifestUrl.endsWith('manifest.webmanifest') && errors.length === 0, `manifest: ${JSON.stringify(errors)}`);
+  }
   await sleep(300);
-  check(failed.length === 0, `failed requests: ${failed}`);
+  check(server.refused.length === 0, `requests the server had no file for: ${server.refused}`);
+  // What it drew came compressed: the module and the scripts as their .br or .gz.
+  const plain = ['purunimo.wasm', 'purunimo.js', 'page.js', 'page.css'].filter((name) => !/^(br|gzip)$/.test(server.sent[name]));
+  check(plain.length === 0, `sent uncompressed: ${plain.map((name) => `${name} (${server.sent[name]})`)}`);
   const online = await h.canvasPng(tab);
-  await tab.setOfflineMode(true);
+  // The network gone: nothing answers at the page's address any more.
+  await server.close();
   await tab.reload();
   await tab.waitForSelector('body[data-ready]', { timeout: 20000 });
   check((await messages(tab)).length === 0, `offline: ${await messages(tab)}`);
   check(h.compare(await h.canvasPng(tab), online, 0).differing === 0, 'offline, the picture differs');
-  check(tab.errors.length === 0, `page errors: ${tab.errors}`);
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
+}
+
+// A fold that shows it folds: a marker drawn beside the panel's title that turns as the
+// panel opens and closes, on a control the accessibility tree calls expanded or collapsed.
+async function fold({ url, browser, engine }) {
+  const tab = await h.openPage(browser, `${url}?still=1`, 640, 480);
+  const marker = () => tab.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('panel-title'), '::before');
+    const box = document.getElementById('panel-title').getBoundingClientRect();
+    return { open: document.getElementById('panel').open, content: style.content, transform: style.transform,
+             width: parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth),
+             height: parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth),
+             colour: style.borderLeftColor, shown: box.width > 0 && box.height > 0 };
+  });
+  const open = await marker();
+  await tab.click('#panel-title');
+  const closed = await marker();
+  check(open.open && !closed.open, `the title did not fold the panel: ${JSON.stringify([open, closed])}`);
+  for (const seen of [open, closed]) {
+    check(seen.content !== 'none' && seen.width >= 5 && seen.height >= 5 && seen.shown &&
+          !/rgba\(.*, 0\)|transparent/.test(seen.colour), `no visible marker: ${JSON.stringify(seen)}`);
+  }
+  check(open.transform !== closed.transform, `the marker does not turn: ${JSON.stringify([open, closed])}`);
+  if (engine === 'chromium') {
+    // What a screen reader is told: the title as a disclosure control, collapsed now.
+    const cdp = await tab.createCDPSession();
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const title = nodes.find((node) => node.name?.value?.includes('settings'));
+    const expanded = title?.properties?.find((p) => p.name === 'expanded')?.value.value;
+    check(title?.role.value === 'DisclosureTriangle' && expanded === false, `accessibility: ${JSON.stringify(title)}`);
+    await tab.click('#panel-title');
+    const again = (await cdp.send('Accessibility.getFullAXTree')).nodes.find((node) => node.nodeId === title.nodeId);
+    check(again?.properties?.find((p) => p.name === 'expanded')?.value.value === true, `reopened: ${JSON.stringify(again)}`);
+  }
+  check((await errorsOf(tab)).length === 0, `page errors: ${await errorsOf(tab)}`);
 }
 
 // Last, once every case and its helpers above are defined.
+const { launch: launchEngine, lacking, startXvfb } = await import('./engines.mjs');
 const page = path.resolve(args.page);
-const work = path.resolve(args.work, args.case);
-fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(work, { recursive: true });
-
-const server = await h.serve(page);
-const flags = { webgl_missing: ['--disable-3d-apis'],
-                // A TV browser's own arrow navigation must not fight the panel's.
-                remote_arrows_with_spatial_navigation: ['--enable-spatial-navigation'] };
-const browser = await h.launch(flags[args.case] || []);
+const engine = args.engine;
+const group = String(args.cases).split(',');
+let work = null;
+// Firefox's and WebKit's display, started with their first browser.
+let xvfb = null;
+const display = async () => {
+  if (engine === 'chromium') return undefined;
+  xvfb ??= startXvfb();
+  return (await xvfb).display;
+};
+// One browser for each set of preferences the group's cases ask for, started when first
+// asked for and kept for the group.
+const browsers = new Map();
+const launch = (options = {}) => {
+  const key = JSON.stringify(options);
+  if (!browsers.has(key)) {
+    const downloads = fs.mkdtempSync(path.join(path.resolve(args.work), `downloads-${engine}-`));
+    browsers.set(key, display().then((shown) => launchEngine(engine, { ...options, display: shown, downloads })));
+  }
+  return browsers.get(key);
+};
+// Ended from outside (ctest's time-out, ^C): what the run started goes with it.
+for (const [signal, number] of [['SIGTERM', 15], ['SIGINT', 2], ['SIGHUP', 1]]) {
+  process.on(signal, () => process.exit(128 + number));
+}
 let status = 0;
 try {
-  if (!cases[args.case]) throw new Error(`no case ${args.case}`);
-  await cases[args.case]({ url: server.url, browser });
-  console.log(`${args.case}: passed`);
-} catch (error) {
-  console.error(`${args.case}: ${error.stack || error}`);
-  status = 1;
+  for (const name of group) {
+    const test = cases[name];
+    if (!test) throw new Error(`no case ${name}`);
+    const missing = (test.needs || []).find((means) => lacking[engine][means]);
+    if (missing) {
+      console.log(`${engine} ${name}: skipped: ${lacking[engine][missing]}`);
+      if (group.length === 1) status = 77;
+      continue;
+    }
+    work = path.resolve(args.work, engine, name);
+    fs.rmSync(work, { recursive: true, force: true });
+    fs.mkdirSync(work, { recursive: true });
+    const server = await h.serve(page, { prelude: engine === 'webkit' ? (await import('./engines.mjs')).WebDriverTab.prelude : '' });
+    const lacks = (means, what) => {
+      if (!lacking[engine][means]) return false;
+      console.log(`${engine} ${name}: not checked here: ${what} (${lacking[engine][means]})`);
+      return true;
+    };
+    const started = Date.now();
+    try {
+      const browser = await launch(test.browser);
+      browser.server = server;
+      await test.run({ url: server.url, browser, server, engine, lacks, launch });
+      console.log(`${engine} ${name}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      console.error(`${engine} ${name}: failed: ${error.stack || error}`);
+      status = 1;
+    } finally {
+      await server.close();
+    }
+  }
 } finally {
-  await browser.close();
-  await server.close();
+  for (const browser of browsers.values()) {
+    try {
+      await (await browser).close();
+    } catch (error) {
+      console.error(`${engine}: closing a browser: ${error.message}`);
+      status = 1;
+    }
+  }
+  await (await xvfb)?.stop();
 }
 process.exit(status);

@@ -1,14 +1,19 @@
 # SPDX-License-Identifier: MIT
 """The browser page's rows for tools/measure-pace: the page in headless chromium at display
 pacing, measured by tests/web/pace.mjs in the same turns as the hack, panel shown and in
-saver mode, its processor time summed over the browser's whole process tree."""
+saver mode, its processor time summed over the browser's whole process tree; and in the
+same turns the empty page (tests/web/empty: the same WebGL context, only cleared), the
+floor any WebGL page pays there, with the page's saver mode against it round by round."""
 import json
 import os
 import subprocess
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PACE = os.path.join(ROOT, "tests", "web", "pace.mjs")
-CASES = [("page, panel shown", []), ("page, saver mode", ["--saver-mode", "1"])]
+SAVER = "page, saver mode"
+EMPTY = "empty page, saver mode"
+CASES = [("page, panel shown", []), (SAVER, ["--saver-mode", "1"]),
+         (EMPTY, ["--saver-mode", "1", "--empty", "1"])]
 
 
 def add_arguments(parser):
@@ -47,6 +52,12 @@ def print_rows(rounds, hack_ms_per_frame):
                  f"{max(per_frame) / hack_ms_per_frame:.1f} × the hack)" if hack_ms_per_frame else "")
         print(f"| {name} | {min(rates):.1f}–{max(rates):.1f} | {min(cores):.2f}–{max(cores):.2f} | "
               f"{min(per_frame):.1f}–{max(per_frame):.1f} ms{ratio} |")
+    # Each round's page against the empty page of the same round.
+    ratios = [r[SAVER]["ms_per_frame"] / r[EMPTY]["ms_per_frame"] for r in rounds
+              if r[EMPTY]["ms_per_frame"]]
+    if ratios:
+        print(f"\npage in saver mode against the empty page, round by round: "
+              f"{', '.join(f'{x:.2f}' for x in ratios)} × (mean {sum(ratios) / len(ratios):.2f})")
     print()
     for name, result in rounds[-1].items():
         processes = ", ".join(f"{kind} {ms} ms" for kind, ms in

@@ -34,10 +34,41 @@
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 
+  // The page's first WebGL context sets up the browser's connection to its GPU process,
+  // which can hold the page up for a tenth of a second and more (SwiftShader here); a
+  // worker's context pays that off the main thread while the module downloads, after
+  // which the page's own comes in a few milliseconds. Where workers have no WebGL the
+  // page just makes its own.
+  const warmedUp = new Promise((resolve) => {
+    const source = 'try { new OffscreenCanvas(1, 1).getContext("webgl").finish(); } catch {} postMessage(0);';
+    try {
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      const worker = new Worker(url);
+      URL.revokeObjectURL(url);
+      worker.onmessage = worker.onerror = () => resolve(worker);
+      setTimeout(() => resolve(worker), 2000);
+    } catch {
+      resolve(null);
+    }
+  });
+
+  // Served, the module comes as its own .wasm that the browser compiles while it arrives;
+  // from a folder (file://) no .wasm can be fetched, so the one with the module inside.
+  const loadModule = () => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = location.protocol === 'file:' ? 'purunimo-inline.js' : 'purunimo.js';
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(`${script.src} did not load`));
+    document.head.append(script);
+  }).then(() => PurunimoModule());
+  // The start's work in a few tasks rather than one long one, so that a slow phone still
+  // answers a tap in between; nothing of the panel is shown or reachable until the last.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
   let core;
   try {
-    core = await PurunimoModule();
+    core = await loadModule();
   } catch (error) {
+    warmedUp.then((worker) => worker?.terminate());
     byId('loading').remove();
     say(words.moduleFailed(error), 'error');
     return;
@@ -266,6 +297,8 @@
   // A kept drawing buffer costs a copy per frame (about 4 ms of 35 at 1024 x 768 in
   // SwiftShader), so only a still keeps it, for whoever reads its pixels. desynchronized
   // measured about 10 ms a frame dearer there, and is left out.
+  const warmWorker = await warmedUp;
+  await nextTask();
   const gl = canvas.getContext('webgl', { alpha: false, antialias: false, depth: true,
                                            preserveDrawingBuffer: still,
                                            powerPreference: 'low-power' });
@@ -325,6 +358,7 @@
              modelViewAt: gl.getUniformLocation(program, 'modelView') };
   };
   let drawing = gl && makeDrawing();
+  if (warmWorker) warmWorker.terminate();
   // Without the shader there is nothing to draw with, lost context or not.
   const canDraw = Boolean(drawing);
 
@@ -527,6 +561,7 @@
   for (const [id, text] of [['saver-mode', words.saverMode], ['defaults', words.defaults],
                             ['open-button', words.open], ['save-file', words.save],
                             ['copy-link', words.copyLink]]) byId(id).textContent = text;
+  await nextTask();
   showPause();
   showSettings();
   keepAddress();

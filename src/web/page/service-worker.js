@@ -5,8 +5,8 @@
 
 const keptName = 'purunimo-page';
 const pageFiles = ['./', 'index.html', 'page.css', 'words.js', 'focus.js', 'page.js',
-                   'purunimo.js', 'manifest.webmanifest', 'favicon.ico', 'icon-192.png',
-                   'icon-512.png'];
+                   'purunimo.js', 'purunimo.wasm', 'manifest.webmanifest', 'favicon.ico',
+                   'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(keptName).then((kept) => kept.addAll(pageFiles))
