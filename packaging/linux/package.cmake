@@ -96,6 +96,22 @@ install(FILES ${described}/purunimo.6.gz ${described}/purunimo-render.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET purunimo-wayland)
   install(FILES ${described}/purunimo-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  # GNOME offers no idle protocol for an idle manager: the program waits for the idle time
+  # itself, started with the session from the autostart folder, /etc/xdg/autostart for a
+  # /usr install (/etc beside /usr, as GNUInstallDirs has it, whatever the staging folder).
+  install(CODE "
+    set(wayland_path \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/purunimo-wayland\")
+    set(etc \"\${CMAKE_INSTALL_PREFIX}/etc\")
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      set(etc /etc)
+    endif()
+    set(entry \"\$ENV{DESTDIR}\${etc}/xdg/autostart/purunimo-wayland-idle.desktop\")
+    message(STATUS \"Installing: \${entry}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/purunimo-wayland-idle.desktop.in\" \"\${entry}\" @ONLY)
+  ")
+  # A file in /etc is the administrator's to change: a conffile.
+  file(WRITE ${described}/conffiles "/etc/xdg/autostart/purunimo-wayland-idle.desktop\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${described}/conffiles)
 endif()
 # The desktop entry names the hack under the prefix it is installed to, which is known only
 # when installing (cpack installs to /usr whatever the tree was configured with).
@@ -128,8 +144,8 @@ cubes and drawn with OpenGL: the same frames as the Purunimo screen saver for
 Windows. The hack shows up in the X screen saver daemon's settings app; it also
 runs in a window of its own or over every monitor for other idle daemons;
 purunimo-wayland shows them on every output of a Wayland compositor, started by
-its idle manager (swayidle), and purunimo-render draws them into PNG files
-without a display.")
+its idle manager (swayidle) or, on GNOME, waiting for the idle time itself, and
+purunimo-render draws them into PNG files without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

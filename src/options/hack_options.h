@@ -50,6 +50,9 @@ struct HackOptions {
   bool fps = false;
   // The least time from the start of one frame to the start of the next (0: none).
   int delayMicroseconds = kDefaultDelayMicroseconds;
+  // The Wayland program's idle mode: shown after this much idle time, again and again
+  // (0: shown at once, until a key).
+  int idleSeconds = 0;
 
   // The renderer's picture: a still, or an animation of `frames` frames from `time` on.
   std::string out;

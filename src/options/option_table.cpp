@@ -241,6 +241,17 @@ constexpr OptionEntry kHackOptions[] = {
     {.name = "no-fps", .help = "do not show them (the default)", .apply = SetFps<false>},
 };
 
+constexpr OptionEntry kIdleOptions[] = {
+    {.name = "idle",
+     .kind = OptionKind::Number,
+     .valueName = "S",
+     .help = "keep running: show the saver after S seconds without input, hide it at the "
+             "next input, again and again",
+     .low = 1,
+     .high = 86400,
+     .apply = SetInt<&HackOptions::idleSeconds>},
+};
+
 // What every hack of the daemon takes on its command line; here it changes nothing.
 constexpr OptionEntry kIgnoredDaemonOptions[] = {
     {.name = "install", .help = "(a colormap of its own) accepted, no effect"},
@@ -307,6 +318,7 @@ constexpr OptionEntry kGeneralOptions[] = {
 constexpr OptionGroup kGroups[] = {
     {"The saver's settings", kHackProgram | kRenderProgram | kWaylandProgram, kSettingOptions},
     {"Window and frames", kHackProgram | kWaylandProgram, kHackOptions},
+    {"Started when idle", kWaylandProgram, kIdleOptions},
     {"The picture", kRenderProgram, kRenderOptions},
     {"The daemon's other options", kHackProgram, kIgnoredDaemonOptions},
     {"Help", kHackProgram | kRenderProgram | kWaylandProgram, kGeneralOptions},

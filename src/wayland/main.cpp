@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // purunimo-wayland: the saver on a Wayland compositor, over every output until a key or a
-// pointer button ends it; what an idle manager (swayidle) starts when the seat is idle.
+// pointer button ends it; what an idle manager (swayidle) starts when the seat is idle, or,
+// with --idle, its own idle manager where the desktop has none (GNOME).
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -10,10 +12,11 @@
 #endif
 
 #include "options/hack_options.h"
-#include "settings/user_settings_file.h"
-#include "wayland/egl_context.h"
 #include "posix/end_signals.h"
 #include "posix/standard_streams.h"
+#include "settings/user_settings_file.h"
+#include "wayland/egl_context.h"
+#include "wayland/idle_mode.h"
 #include "wayland/wayland_display.h"
 #include "wayland/wayland_host.h"
 #include "wayland/wayland_rasteriser.h"
@@ -68,6 +71,14 @@ int RunWaylandProgram(int argc, char** argv) {
                stderr);
     return 1;
   }
+  std::unique_ptr<IdleWatch> idle;
+  if (options.idleSeconds > 0) {
+    idle = IdleWatch::Open(*display, options.idleSeconds, &error);
+    if (!idle) {
+      std::fprintf(stderr, "purunimo-wayland: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (!globals.layerShell) {
     std::fputs(
         "purunimo-wayland: no layer shell here: a fullscreen xdg-shell window on each "
@@ -80,7 +91,8 @@ int RunWaylandProgram(int argc, char** argv) {
     std::fprintf(stderr, "purunimo-wayland: %s\n", egl.Error().c_str());
     return 1;
   }
-  return RunWaylandSaver(*display, egl, options);
+  return idle ? RunIdleMode(*display, egl, options, *idle)
+              : RunWaylandSaver(*display, egl, options);
 }
 
 }  // namespace

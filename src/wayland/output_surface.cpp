@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "fractional-scale-client-protocol.h"
 #include "layer-shell-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace purunimo {
@@ -31,13 +33,17 @@ constexpr char kNamespace[] = "purunimo";
 
 }  // namespace
 
-OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output,
-                             const OutputState& state, EglContext& egl)
-    : globals_(globals),
-      egl_(egl),
-      buffers_(globals.shm),
-      scale_(state.scale > 0 ? state.scale : 1) {
+OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, EglContext& egl)
+    : globals_(globals), egl_(egl), buffers_(globals.shm) {
   surface_ = wl_compositor_create_surface(globals.compositor);
+  // A fractional scale is shown through a viewport at the surface's size.
+  if (globals.fractionalScale && globals.viewporter) {
+    static const wp_fractional_scale_v1_listener listener = {OnPreferredScale};
+    viewport_ = wp_viewporter_get_viewport(globals.viewporter, surface_);
+    fraction_ =
+        wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractionalScale, surface_);
+    wp_fractional_scale_v1_add_listener(fraction_, &listener, this);
+  }
   // Version 2 brings the transform; before it the rows are turned over while read.
   if (!egl.WindowSurfaces() && globals.compositorVersion >= 2) {
     wl_surface_set_buffer_transform(surface_, WL_OUTPUT_TRANSFORM_FLIPPED_180);
@@ -78,6 +84,8 @@ OutputSurface::~OutputSurface() {
   if (colour_) glDeleteTextures(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (frame_) wl_callback_destroy(frame_);
+  if (fraction_) wp_fractional_scale_v1_destroy(fraction_);
+  if (viewport_) wp_viewport_destroy(viewport_);
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
   if (toplevel_) xdg_toplevel_destroy(toplevel_);
   if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
@@ -87,16 +95,24 @@ OutputSurface::~OutputSurface() {
 bool OutputSurface::Update(const OutputState& state) {
   if (!configured_ || Failed()) return false;
   int width = configuredWidth_, height = configuredHeight_;
-  const int scale = state.scale > 0 ? state.scale : 1;
   if (width <= 0 || height <= 0) {
-    // A fullscreen window the compositor leaves to us: the output's mode in its units.
-    width = state.modeWidth / scale;
-    height = state.modeHeight / scale;
+    // A fullscreen window the compositor leaves to us: the output's size in its units.
+    const LogicalRect area = OutputArea(state);
+    width = area.width;
+    height = area.height;
   }
   if (width <= 0 || height <= 0) return false;
+  // Real pixels: the buffer is the surface at the preferred fractional scale, shown at the
+  // surface's size by its viewport; else at the output's whole scale, which the compositor
+  // is told; before wl_compositor 3 neither can be told, and a buffer pixel is a unit.
+  const bool fractional = viewport_ && preferredScale_ > 0;
+  const uint32_t whole = state.scale > 0 ? uint32_t(state.scale) : 1;
+  const uint32_t scale = fractional                        ? preferredScale_
+                         : globals_.compositorVersion >= 3 ? whole * kWholeScale
+                                                           : kWholeScale;
   // Beyond any framebuffer GL makes (and the products below stay ints).
-  constexpr int kLargest = 1 << 15;
-  if (width > kLargest || height > kLargest || scale > kLargest / std::max(width, height)) {
+  constexpr int64_t kLargest = 1 << 15;
+  if (int64_t(std::max(width, height)) * scale > kLargest * kWholeScale) {
     failed_ = true;
     return false;
   }
@@ -104,14 +120,13 @@ bool OutputSurface::Update(const OutputState& state) {
   width_ = width;
   height_ = height;
   scale_ = scale;
-  bufferWidth_ = width * scale;
-  bufferHeight_ = height * scale;
-  // Real pixels: the buffer is scale times the surface, and the compositor told so.
-  if (globals_.compositorVersion >= 3) {
-    wl_surface_set_buffer_scale(surface_, scale);
-  } else {
-    bufferWidth_ = width;
-    bufferHeight_ = height;
+  bufferWidth_ = ScaledLength(width, scale);
+  bufferHeight_ = ScaledLength(height, scale);
+  if (fractional) {
+    wl_surface_set_buffer_scale(surface_, 1);
+    wp_viewport_set_destination(viewport_, width, height);
+  } else if (globals_.compositorVersion >= 3) {
+    wl_surface_set_buffer_scale(surface_, int32_t(whole));
   }
   if (egl_.WindowSurfaces()) {
     if (!window_) {
@@ -253,6 +268,21 @@ void OutputSurface::OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width
 // hack's own window ends with its close box.
 void OutputSurface::OnToplevelClose(void* data, xdg_toplevel*) {
   static_cast<OutputSurface*>(data)->closeRequested_ = true;
+}
+
+void OutputSurface::Parts(std::size_t own, std::span<const LogicalRect> outputs,
+                          std::vector<WindowPart>& parts) const {
+  if (toplevel_) {
+    WindowParts(width_, height_, own, outputs, parts);
+    return;
+  }
+  parts.clear();
+  parts.push_back({own, {0, 0, width_, height_}});
+}
+
+// In 120ths; taken at the next Update, between frames.
+void OutputSurface::OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  static_cast<OutputSurface*>(data)->preferredScale_ = scale;
 }
 
 void OutputSurface::OnFrameDone(void* data, wl_callback* callback, uint32_t) {

@@ -2,7 +2,8 @@
 // The saver's surface on one output: a layer-shell overlay over the whole output (or,
 // without a layer shell, a fullscreen xdg-shell window on it), what its picture is drawn
 // into at the output's real pixels (an EGL window, or a framebuffer and the shared-memory
-// buffers that take its pixels to the compositor) and the frame callback that paces it.
+// buffers that take its pixels to the compositor; at the compositor's preferred fractional
+// scale where it tells one) and the frame callback that paces it.
 #pragma once
 
 #include <EGL/egl.h>
@@ -11,16 +12,21 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "session/reached_pixels.h"
 #include "wayland/egl_context.h"
 #include "wayland/shm_buffers.h"
+#include "wayland/surface_parts.h"
 #include "wayland/wayland_globals.h"
 
 struct wl_egl_window;
 struct zwlr_layer_surface_v1;
 struct xdg_surface;
 struct xdg_toplevel;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
 
 namespace purunimo {
 
@@ -29,8 +35,7 @@ class OutputSurface {
   using Clock = std::chrono::steady_clock;
 
   // The context outlives the surface.
-  OutputSurface(const WaylandGlobals& globals, wl_output* output, const OutputState& state,
-                EglContext& egl);
+  OutputSurface(const WaylandGlobals& globals, wl_output* output, EglContext& egl);
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;
@@ -42,12 +47,18 @@ class OutputSurface {
   // The user closed its window (xdg-shell only): the saver is to end.
   bool CloseRequested() const { return closeRequested_; }
 
-  // Follows the latest configure and the output's scale; false when it could not. Called
-  // between frames only, so that a frame's surfaces keep their sizes until its swap.
+  // Follows the latest configure and the output's scale (the preferred fractional one where
+  // the compositor tells it); false when it could not. Called between frames only, so that
+  // a frame's surfaces keep their sizes until its swap.
   bool Update(const OutputState& state);
   int Width() const { return bufferWidth_; }  // in the output's real pixels
   int Height() const { return bufferHeight_; }
-  int Scale() const { return scale_; }
+  uint32_t Scale() const { return scale_; }  // in 120ths
+
+  // The outputs' parts of this surface, which is on output `own` of `outputs`: a layer
+  // surface is its output's alone, a window may span several (WindowParts).
+  void Parts(std::size_t own, std::span<const LogicalRect> outputs,
+             std::vector<WindowPart>& parts) const;
 
   // The previous frame is still on its way to the screen. A callback that has not come
   // for a while belongs to a surface the compositor does not show; it holds nobody up.
@@ -76,6 +87,7 @@ class OutputSurface {
                                   wl_array*);
   static void OnToplevelClose(void* data, xdg_toplevel*);
   static void OnFrameDone(void* data, wl_callback* callback, uint32_t);
+  static void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale);
 
   bool MakeFramebuffer();
   void AskForTheFrameCallback();
@@ -87,6 +99,8 @@ class OutputSurface {
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fraction_ = nullptr;
   wl_egl_window* window_ = nullptr;
   EGLSurface eglSurface_ = EGL_NO_SURFACE;
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
@@ -96,10 +110,13 @@ class OutputSurface {
   Clock::time_point frameAsked_{};
 
   // The size in surface coordinates the compositor configured (0: none yet, or its
-  // choice left to the client) and the one drawn at.
+  // choice left to the client) and the one drawn at; the preferred fractional scale (0:
+  // none told) and the scale drawn at, in 120ths.
   int configuredWidth_ = 0, configuredHeight_ = 0;
   bool configured_ = false;
-  int width_ = 0, height_ = 0, scale_ = 1;
+  uint32_t preferredScale_ = 0;
+  int width_ = 0, height_ = 0;
+  uint32_t scale_ = kWholeScale;
   int bufferWidth_ = 0, bufferHeight_ = 0;
   bool closed_ = false, failed_ = false, closeRequested_ = false;
 };

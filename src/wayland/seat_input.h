@@ -20,6 +20,7 @@ class SeatInput {
   SeatInput& operator=(const SeatInput&) = delete;
 
   uint32_t Name() const { return name_; }  // the registry's name of the global
+  wl_seat* Seat() const { return seat_; }
 
  private:
   static void OnCapabilities(void* data, wl_seat*, uint32_t capabilities);

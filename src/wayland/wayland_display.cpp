@@ -12,9 +12,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "fractional-scale-client-protocol.h"
+#include "idle-notify-client-protocol.h"
 #include "layer-shell-client-protocol.h"
 #include "options/hack_options.h"
 #include "posix/end_signals.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-output-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace purunimo {
@@ -33,8 +37,13 @@ std::vector<std::string> HiddenInterfaces() {
   return names;
 }
 
-void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                const char*, int32_t) {}
+void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t,
+                const char*, const char*, int32_t transform) {
+  auto* state = static_cast<OutputState*>(data);
+  state->x = x;
+  state->y = y;
+  state->transform = transform;
+}
 void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height,
             int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
@@ -54,6 +63,23 @@ void OnDescription(void*, wl_output*, const char*) {}
 
 const wl_output_listener kOutputListener = {OnGeometry, OnMode,       OnDone,
                                             OnScale,    OnOutputName, OnDescription};
+
+// xdg-output's version 3 completes with wl_output's done; earlier ones' done adds nothing.
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+  auto* state = static_cast<OutputState*>(data);
+  state->logicalX = x;
+  state->logicalY = y;
+}
+void OnLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+  auto* state = static_cast<OutputState*>(data);
+  state->logicalWidth = width;
+  state->logicalHeight = height;
+}
+void OnXdgOutputDone(void*, zxdg_output_v1*) {}
+void OnXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {
+    OnLogicalPosition, OnLogicalSize, OnXdgOutputDone, OnXdgOutputName, OnXdgOutputDescription};
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener kWmBaseListener = {OnPing};
@@ -95,6 +121,7 @@ namespace {
 
 void Release(Output& output) {
   output.surface.reset();
+  if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
   if (wl_output_get_version(output.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
     wl_output_release(output.output);
   } else {
@@ -117,6 +144,10 @@ WaylandDisplay::~WaylandDisplay() {
     }
   }
   if (globals_.wmBase) xdg_wm_base_destroy(globals_.wmBase);
+  if (globals_.xdgOutputs) zxdg_output_manager_v1_destroy(globals_.xdgOutputs);
+  if (globals_.viewporter) wp_viewporter_destroy(globals_.viewporter);
+  if (globals_.fractionalScale) wp_fractional_scale_manager_v1_destroy(globals_.fractionalScale);
+  if (globals_.idleNotifier) ext_idle_notifier_v1_destroy(globals_.idleNotifier);
   if (globals_.shm) wl_shm_destroy(globals_.shm);
   if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
   if (registry_) wl_registry_destroy(registry_);
@@ -151,13 +182,43 @@ void WaylandDisplay::OnGlobal(void* data, wl_registry* registry, uint32_t name,
     // Before version 2 an output never says it is done: what it said first is all.
     output->state.done = version < 2;
     wl_output_add_listener(output->output, &kOutputListener, &output->state);
+    self->AskForLogicalPlace(*output);
     self->outputs_.push_back(std::move(output));
     self->outputsChanged_ = true;
   } else if (which == wl_seat_interface.name) {
     auto* seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
     self->seats_.push_back(std::make_unique<SeatInput>(seat, name, &self->inputEnded_));
+  } else {
+    self->BindExtension(registry, name, which, version);
   }
 }
+
+// The globals beyond the core and the shells: each one at most once.
+void WaylandDisplay::BindExtension(wl_registry* registry, uint32_t name, std::string_view interface,
+                                   uint32_t version) {
+  WaylandGlobals& g = globals_;
+  if (interface == zxdg_output_manager_v1_interface.name && !g.xdgOutputs) {
+    g.xdgOutputs =
+        Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
+    for (auto& output : outputs_) AskForLogicalPlace(*output);
+  } else if (interface == wp_viewporter_interface.name && !g.viewporter) {
+    g.viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  } else if (interface == wp_fractional_scale_manager_v1_interface.name && !g.fractionalScale) {
+    g.fractionalScale = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (interface == ext_idle_notifier_v1_interface.name && !g.idleNotifier) {
+    g.idleNotifier =
+        Bind<ext_idle_notifier_v1>(registry, name, &ext_idle_notifier_v1_interface, version, 1);
+  }
+}
+
+void WaylandDisplay::AskForLogicalPlace(Output& output) {
+  if (!globals_.xdgOutputs || output.xdgOutput) return;
+  output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(globals_.xdgOutputs, output.output);
+  zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &output.state);
+}
+
+wl_seat* WaylandDisplay::Seat() const { return seats_.empty() ? nullptr : seats_.front()->Seat(); }
 
 void WaylandDisplay::OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
   auto* self = static_cast<WaylandDisplay*>(data);
@@ -215,9 +276,10 @@ void WaylandDisplay::Dispatch(std::chrono::microseconds timeout) {
     broken_ = true;
     return;
   }
-  pollfd fd = {wl_display_get_fd(display_), POLLIN, 0};
+  pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {alsoWakeFor_, POLLIN, 0}};
+  pollfd& fd = fds[0];
   const int milliseconds = int((timeout.count() + 999) / 1000);
-  const int ready = poll(&fd, 1, milliseconds);
+  const int ready = poll(fds, alsoWakeFor_ >= 0 ? 2 : 1, milliseconds);
   if (ready > 0 && (fd.revents & POLLIN)) {
     if (wl_display_read_events(display_) < 0) broken_ = true;
   } else {

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Between frames the host handles the compositor's events, gives new outputs their
 // surfaces, follows sizes and scales, and waits for the frame callbacks and the pacer;
-// inside a frame it only reads what has arrived. Each surface is one viewport of the
-// session's frame, made current by the frame's per-viewport step (EnterSurface).
+// inside a frame it only reads what has arrived. Each output's part of a surface (the whole
+// surface, or one output's place in a window spread over several) is one viewport of the
+// session's frame; the frame's per-viewport step (EnterSurface) makes its surface current.
 #include "wayland/wayland_host.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "session/paced_wait.h"
 #include "session/reached_pixels.h"
 #include "session/saver_session.h"
+#include "wayland/surface_parts.h"
 
 namespace purunimo {
 namespace {
@@ -36,13 +39,18 @@ struct WaylandGl : ArrayGlCalls {
 
 class WaylandHost {
  public:
-  WaylandHost(WaylandDisplay& display, EglContext& egl, const HackOptions& options)
+  WaylandHost(WaylandDisplay& display, EglContext& egl, const HackOptions& options,
+              const std::function<bool()>& shown)
       : display_(display),
         egl_(egl),
         options_(options),
+        shown_(shown),
         session_(SaverSession::Loaded(SetupFrom(options.settings))),
         pacer_(std::chrono::microseconds(options.delayMicroseconds)),
-        gl_(*this) {}
+        gl_(*this) {
+    // Every showing of the idle mode tries every output again.
+    for (auto& output : display_.Outputs()) output->givenUp = output->covered = false;
+  }
   // The surfaces are the host's and go before the EGL context they draw with.
   ~WaylandHost() {
     for (auto& output : display_.Outputs()) output->surface.reset();
@@ -96,25 +104,33 @@ class WaylandHost {
 
   void Swap() {
     if (options_.fps && !strip_.empty()) DrawFigures();
-    for (OutputSurface* surface : strip_) surface->Swap();
+    // A surface's viewports are side by side in the strip: each surface swaps once.
+    for (std::size_t i = 0; i < strip_.size(); ++i) {
+      if (i == 0 || strip_[i] != strip_[i - 1]) strip_[i]->Swap();
+    }
     drawn_ = nullptr;
   }
 
-  // The frame's per-viewport step: viewport i is strip_[i]'s whole surface.
+  // The frame's per-viewport step: viewport i is a part of strip_[i]; the next part of the
+  // surface just drawn into is drawn beside the one before.
   SurfaceEntry EnterSurface(std::size_t index) {
-    drawn_ = index < strip_.size() && strip_[index]->MakeCurrent() ? strip_[index] : nullptr;
+    OutputSurface* surface = index < strip_.size() ? strip_[index] : nullptr;
+    entered_ = index;
+    if (surface && surface == drawn_) return SurfaceEntry::kSame;
+    drawn_ = surface && surface->MakeCurrent() ? surface : nullptr;
     return drawn_ ? SurfaceEntry::kNew : SurfaceEntry::kSkip;
   }
 
-  // The frame's vertices went to the surface being drawn, under GL's current matrices.
+  // The frame's vertices went to the viewport being drawn, under GL's current matrices.
   void Drew(const FrameArrays& arrays) {
     OutputSurface* surface = drawn_;
-    if (!surface || egl_.WindowSurfaces()) return;
+    if (!surface || egl_.WindowSurfaces() || entered_ >= viewports_.size()) return;
     GLfloat modelView[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    surface->Reached(
-        ReachedPixels(arrays.Bounds(), modelView, projection, surface->Width(), surface->Height()));
+    const Viewport& v = viewports_[entered_];
+    const PixelBox box = ReachedPixels(arrays.Bounds(), modelView, projection, v.width, v.height);
+    if (!box.Empty()) surface->Reached({box.x0 + v.x, box.y0 + v.y, box.x1 + v.x, box.y1 + v.y});
   }
 
  private:
@@ -122,22 +138,26 @@ class WaylandHost {
 
   bool Ended() const {
     if (EndSignalled() || display_.InputEnded() || display_.Broken()) return true;
+    if (shown_ && !shown_()) return true;
     for (const auto& output : display_.Outputs()) {
       if (output->surface && output->surface->CloseRequested()) return true;
     }
     return false;
   }
 
-  // Surfaces for outputs that have said all about themselves, none for those that went;
-  // sizes and scales followed. Between frames only: a frame's viewports stay its own.
+  // Surfaces for outputs that have said all about themselves, none for those that went or
+  // whose picture another output's window shows; sizes and scales followed. Between frames
+  // only: a frame's viewports stay its own.
   void KeepSurfaces() {
     drawn_ = nullptr;
     bool changed = display_.TakeOutputsChanged();
-    for (auto& output : display_.Outputs()) {
+    auto& outputs = display_.Outputs();
+    areas_.clear();
+    for (auto& output : outputs) {
+      areas_.push_back(output->state.done ? OutputArea(output->state) : LogicalRect{});
       if (!output->state.done) continue;
-      if (!output->surface && !output->givenUp) {
-        output->surface = std::make_unique<OutputSurface>(display_.Globals(), output->output,
-                                                          output->state, egl_);
+      if (!output->surface && !output->givenUp && !output->covered) {
+        output->surface = std::make_unique<OutputSurface>(display_.Globals(), output->output, egl_);
         changed = true;
       }
       if (output->surface && output->surface->Failed()) {
@@ -147,16 +167,33 @@ class WaylandHost {
         changed = true;
       }
     }
-    // Laid out anew in every frame into kept storage: a steady frame allocates nothing.
+    // Laid out anew in every frame into kept storage: a steady frame allocates nothing. An
+    // output's picture is the first surface's that reaches it; a surface whose own output
+    // an earlier one shows goes.
     std::vector<OutputSurface*>& strip = nextStrip_;
     std::vector<Viewport>& viewports = nextViewports_;
     strip.clear();
     viewports.clear();
-    for (auto& output : display_.Outputs()) {
-      OutputSurface* surface = output->surface.get();
-      if (!surface || !surface->Update(output->state)) continue;
-      strip.push_back(surface);
-      viewports.push_back({0, 0, surface->Width(), surface->Height()});
+    shownOutputs_.assign(outputs.size(), false);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      Output& output = *outputs[i];
+      OutputSurface* surface = output.surface.get();
+      if (surface && shownOutputs_[i]) {
+        output.surface.reset();
+        changed = true;
+        continue;
+      }
+      if (!surface || !surface->Update(output.state)) continue;
+      surface->Parts(i, areas_, parts_);
+      for (const WindowPart& part : parts_) {
+        if (shownOutputs_[part.output]) continue;
+        shownOutputs_[part.output] = true;
+        strip.push_back(surface);
+        viewports.push_back(PartViewport(part.area, surface->Scale(), surface->Height()));
+      }
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      outputs[i]->covered = shownOutputs_[i] && !outputs[i]->surface;
     }
     if (!changed && strip == strip_ && viewports == viewports_) return;
     // sway moves the keyboard off a layer surface that goes, and on to no other one.
@@ -180,22 +217,29 @@ class WaylandHost {
     if (meter_.Frame(FpsMeter::Clock::now(), triangles, Continuations())) {
       panel_.SetLines(meter_.Lines());
     }
-    glViewport(0, 0, first->Width(), first->Height());
-    panel_.Draw(first->Width(), first->Height(), 2 * first->Scale());
+    const Viewport& v = viewports_[0];
+    glViewport(v.x, v.y, v.width, v.height);
+    panel_.Draw(v.width, v.height, std::max(1, ScaledLength(2, first->Scale())));
     first->ReachedEverywhere();
   }
 
   WaylandDisplay& display_;
   EglContext& egl_;
   const HackOptions& options_;
+  std::function<bool()> shown_;  // the idle mode's: false once the user is back
   SaverSession session_;
   FramePacer pacer_;
   WaylandGl gl_;
-  std::vector<OutputSurface*> strip_;  // the surfaces drawn, in the viewports' order
+  std::vector<OutputSurface*> strip_;  // each viewport's surface, in the viewports' order
   OutputSurface* drawn_ = nullptr;     // the one whose viewport is being drawn
+  std::size_t entered_ = 0;            // that viewport
   std::vector<Viewport> viewports_;
-  std::vector<OutputSurface*> nextStrip_;  // KeepSurfaces' storage for the next layout
+  // KeepSurfaces' storage for the next layout.
+  std::vector<OutputSurface*> nextStrip_;
   std::vector<Viewport> nextViewports_;
+  std::vector<LogicalRect> areas_;
+  std::vector<WindowPart> parts_;
+  std::vector<bool> shownOutputs_;
   FpsMeter meter_{FpsMeter::Clock::now()};
   GlTextPanel panel_;
 };
@@ -207,8 +251,10 @@ void WaylandGl::DrawPrepared(const FrameAhead& ahead) {
 
 }  // namespace
 
-int RunWaylandSaver(WaylandDisplay& display, EglContext& egl, const HackOptions& options) {
-  auto host = std::make_unique<WaylandHost>(display, egl, options);  // the lattice is large
+int RunWaylandSaver(WaylandDisplay& display, EglContext& egl, const HackOptions& options,
+                    const std::function<bool()>& shown) {
+  // The lattice is large.
+  auto host = std::make_unique<WaylandHost>(display, egl, options, shown);
   return host->Run();
 }
 

@@ -23,6 +23,8 @@ import xml.etree.ElementTree as ElementTree
 
 HACK = "usr/libexec/xscreensaver/purunimo"
 RENDER = "usr/bin/purunimo-render"
+WAYLAND = "usr/bin/purunimo-wayland"
+AUTOSTART = "etc/xdg/autostart/purunimo-wayland-idle.desktop"
 CHANGELOG = "usr/share/doc/purunimo/changelog.Debian.gz"
 # Always there, whatever else the install adds.
 CONTENTS = [HACK, RENDER, "usr/share/xscreensaver/config/purunimo.xml",
@@ -126,19 +128,22 @@ def check_settings_description(root):
           f"the description ends with {description[-1:]}, not the author and the year")
 
 
-def check_desktop_entry(root):
-    entry = os.path.join(root, "usr/share/applications/screensavers/purunimo.desktop")
+def check_desktop_entry(root, entry, program):
+    """desktop-file-validate finds nothing wrong, it runs the packaged program, and its name
+    and comment have Japanese too."""
+    entry = os.path.join(root, entry)
     result = run(["desktop-file-validate", entry])
     problems = [line for line in result.stdout.splitlines() if "hint:" not in line]
     check(result.returncode == 0 and not problems, f"desktop-file-validate: {problems}")
     with open(entry) as f:
         fields = dict(line.strip().split("=", 1) for line in f if "=" in line)
-    check(fields.get("Exec", "").split()[0] == "/" + HACK,
+    check(fields.get("Exec", "").split()[0] == "/" + program,
           f"the desktop entry runs {fields.get('Exec')!r}")
     for key in ("Name[ja]", "Comment[ja]"):
         text = fields.get(key, "")
         check(any("\u3040" <= c <= "\u30ff" or "\u4e00" <= c <= "\u9fff" for c in text),
               f"the desktop entry's {key} is {text!r}, no Japanese")
+    return fields
 
 
 def check_metainfo(root, version, release_date):
@@ -310,7 +315,14 @@ def main():
         for name in sorted(set(programs) & set(pages)):
             check_manual_page(root, programs[name], pages[name], date)
         check_settings_description(root)
-        check_desktop_entry(root)
+        check_desktop_entry(root, "usr/share/applications/screensavers/purunimo.desktop", HACK)
+        if WAYLAND in packaged:
+            # GNOME's session starts the idle mode; a conffile, as everything in /etc.
+            fields = check_desktop_entry(root, AUTOSTART, WAYLAND)
+            check("--idle" in fields.get("Exec", "") and fields.get("OnlyShowIn") == "GNOME;",
+                  f"the autostart entry runs {fields.get('Exec')!r} on {fields.get('OnlyShowIn')}")
+            conffiles = run(["dpkg-deb", "-I", deb, "conffiles"]).stdout.split()
+            check(conffiles == ["/" + AUTOSTART], f"the package's conffiles: {conffiles}")
         check_metainfo(root, release, date)
         check_copyright(root, args.source)
         check_versions(root, deb, programs.values())

@@ -58,6 +58,7 @@ TEST(WaylandOptions, TakesTheSettingsAndTheFrameOptions) {
   ASSERT_TRUE(std::holds_alternative<HackOptions>(defaults));
   EXPECT_EQ(std::get<HackOptions>(defaults).delayMicroseconds, kDefaultDelayMicroseconds);
   EXPECT_FALSE(std::get<HackOptions>(defaults).fps);
+  EXPECT_EQ(std::get<HackOptions>(defaults).idleSeconds, 0);  // shown at once, until a key
   for (const char* word : {"--help", "-h", "--version"}) {
     const ParsedOptions help = ParseWayland({word});
     ASSERT_TRUE(std::holds_alternative<HackOptions>(help)) << word;
@@ -94,6 +95,17 @@ TEST(WaylandOptions, StartsFromTheUsersSettingsFile) {
   EXPECT_TRUE(std::holds_alternative<OptionsError>(ParseWayland({"--root"}, user)));
 }
 
+// The idle mode is the Wayland program's own: the hack, under an idle daemon, has none.
+TEST(WaylandOptions, TakesTheIdleTime) {
+  const ParsedOptions parsed = ParseWayland({"--idle", "300"});
+  ASSERT_TRUE(std::holds_alternative<HackOptions>(parsed));
+  EXPECT_EQ(std::get<HackOptions>(parsed).idleSeconds, 300);
+  const char* const hack[] = {"purunimo", "--idle", "300"};
+  const ParsedOptions refused = ParseHackOptions(3, hack);
+  ASSERT_TRUE(std::holds_alternative<OptionsError>(refused));
+  EXPECT_EQ(std::get<OptionsError>(refused).message, "unknown option \"--idle\"");
+}
+
 TEST(WaylandOptions, XOnlyOptionsAreNamedAsTheHacks) {
   const std::vector<std::vector<std::string>> cases = {
       {"--root"},       {"-window-id", "0x20"}, {"--window"},
@@ -113,7 +125,8 @@ TEST(WaylandOptions, XOnlyOptionsAreNamedAsTheHacks) {
   for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--out", "a.png"}, "unknown option \"--out\""},
            {{"--bogus"}, "unknown option \"--bogus\""},
-           {{"--delay", "-1"}, "--delay takes a whole number from 0 to 10000000, not \"-1\""}}) {
+           {{"--delay", "-1"}, "--delay takes a whole number from 0 to 10000000, not \"-1\""},
+           {{"--idle", "0"}, "--idle takes a whole number from 1 to 86400, not \"0\""}}) {
     const ParsedOptions parsed = ParseWayland(args);
     ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed)) << message;
     EXPECT_EQ(std::get<OptionsError>(parsed).message, message);
@@ -125,7 +138,7 @@ TEST(WaylandOptions, UsageAndManualPageListItsOptionsOnly) {
   const std::string usage = WaylandUsage(), manual = ManualPage(kWaylandProgram);
   const std::string hack = HackUsage(), hackManual = ManualPage(kHackProgram);
   for (const char* option : {"--tone", "--grid", "--speed", "--size3", "--wireframe", "--settings",
-                             "--delay", "--fps", "--help", "--version"}) {
+                             "--delay", "--fps", "--idle", "--help", "--version"}) {
     EXPECT_NE(usage.find(std::string(option) + " "), std::string::npos) << option;
     std::string roff = option;
     for (size_t at = 0; (at = roff.find('-', at)) != std::string::npos; at += 2) {

@@ -34,13 +34,13 @@ def pictures_on_every_output(session, tone, names=NAMES):
                     interval=0.2)
 
 
-def in_proportion(pictures):
+def in_proportion(pictures, names=NAMES, tone=1):
     """The same frame on each output, scaled to its height (a landscape output sees 45 degrees
     vertically) and centred, with each output's own aspect: a picture squeezed into another
     output's proportions, or drawn into part of it, changes these figures."""
     figures = []
-    for name, picture in zip(NAMES, pictures):
-        _, (left, top, right, bottom), (cx, cy) = picture.lit(TONES[1])
+    for name, picture in zip(names, pictures):
+        _, (left, top, right, bottom), (cx, cy) = picture.lit(TONES[tone])
         height = (bottom - top) / picture.height
         aspect = (right - left) / (bottom - top)
         check(abs(cx - picture.width / 2) < 0.3 * picture.height and

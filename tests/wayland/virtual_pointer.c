@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 
 #include "virtual-pointer-client-protocol.h"
+#include "wayland_tool.h"
 
 static struct wl_seat* seat;
 static struct zwlr_virtual_pointer_manager_v1* manager;
@@ -24,22 +25,10 @@ static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, co
   }
 }
 
-static void OnGlobalRemove(void* data, struct wl_registry* registry, uint32_t name) {
-  (void)data;
-  (void)registry;
-  (void)name;
-}
-
 int main(void) {
-  static const struct wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
-  struct wl_display* display = wl_display_connect(NULL);
-  if (!display) {
-    fprintf(stderr, "virtual_pointer: no Wayland display\n");
-    return 1;
-  }
-  struct wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &listener, NULL);
-  wl_display_roundtrip(display);
+  struct wl_registry* registry;
+  struct wl_display* display = ConnectForGlobals("virtual_pointer", OnGlobal, &registry);
+  if (!display) return 1;
   if (!manager) {
     fprintf(stderr, "virtual_pointer: no virtual pointer manager\n");
     return 1;
