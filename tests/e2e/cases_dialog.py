@@ -463,12 +463,20 @@ def button_hover(session):
     resting = face(dialog, OK_BUTTON)
     dialog.move(dialog.button_centre(OK_BUTTON))
     wait_for("the highlight on OK", lambda: face(dialog, OK_BUTTON) != resting, 5, interval=0.05)
+    # What one look at the face costs here: on a loaded machine a screenshot takes longer
+    # than the hover poll's 100 ms, and the bound below must not count that against it.
+    looked = time.monotonic()
+    face(dialog, OK_BUTTON)
+    look = time.monotonic() - looked
     dialog.move(dialog.backdrop(5, 5))
     left = time.monotonic()
     wait_for("the highlight to go", lambda: face(dialog, OK_BUTTON) == resting, 5, interval=0.02)
     took = time.monotonic() - left
-    # The hover poll runs every 100 ms; a screenshot takes some of that.
-    check(took < 0.6, f"the highlight stayed {took:.2f} s after the pointer left")
+    # The poll's own 100 ms and a few looks: a highlight that waited for anything but the
+    # poll (the next pointer event, a second) stays longer.
+    bound = 0.4 + 3 * look
+    check(took < bound, f"the highlight stayed {took:.2f} s after the pointer left "
+                        f"(a look takes {look:.2f} s)")
     dialog.press(CANCEL_BUTTON, "the dialog after Cancel")
 
 
