@@ -420,14 +420,17 @@
     saver.resize(width, height);
   };
   // A new scene for changed settings, from the same time on.
-  function restart() {
-    if (!canDraw) return;
+  const newScene = () => {
     stop();
     const time = saver ? saver.time() : startTime;
     if (saver) saver.delete();
     saver = new core.WebSaver(settings, time);
     lines = saver.lines();
     background = saver.background();
+  };
+  function restart() {
+    if (!canDraw) return;
+    newScene();
     fitCanvas();
     drawFrame();
     schedule();
@@ -565,7 +568,16 @@
   showPause();
   showSettings();
   keepAddress();
-  restart();
+  // The scene, the page's first layout (which sizing the canvas waits for) and the first
+  // frame each take a slow phone tens of milliseconds: a task each.
+  if (canDraw) {
+    newScene();
+    await nextTask();
+    fitCanvas();
+    await nextTask();
+    drawFrame();
+    schedule();
+  }
   byId('loading').remove();
   byId('controls').hidden = false;
   document.body.dataset.ready = '1';
