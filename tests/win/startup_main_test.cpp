@@ -39,6 +39,19 @@ HWND MakeHost(const std::wstring& caption, int width = 152, int height = 112) {
                          width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// Opens the preview in its box; a failure says which window could not be made, and why.
+::testing::AssertionResult OpenIn(PreviewWindow& preview, HWND host,
+                                  HINSTANCE pictures = GetModuleHandleW(nullptr)) {
+  if (!host) {
+    return ::testing::AssertionFailure() << "no host window, error " << GetLastError();
+  }
+  SetLastError(0);
+  if (!preview.Open(host, pictures)) {
+    return ::testing::AssertionFailure() << "the preview did not open, error " << GetLastError();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void DrainQuit() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
@@ -106,7 +119,7 @@ TEST_F(StartupPreview, LivesInsideItsHostAndEndsWithIt) {
   ASSERT_NE(host, nullptr);
   {
     PreviewWindow preview;
-    ASSERT_TRUE(preview.Open(host));
+    ASSERT_TRUE(OpenIn(preview, host));
     HWND w = preview.Handle();
     EXPECT_EQ(GetParent(w), host);
     EXPECT_TRUE(IsChild(host, w));
@@ -148,7 +161,7 @@ TEST_F(StartupPreview, PaintsThePictureOverBlue) {
   ASSERT_NE(program, nullptr) << BuiltProgram();
   HWND host = MakeHost(L"preview box", 200, 150);
   PreviewWindow preview;
-  ASSERT_TRUE(preview.Open(host, program));
+  ASSERT_TRUE(OpenIn(preview, host, program));
   void* bits = nullptr;
   Bitmap canvas(CreateTopDownDib(200, 150, &bits));
   ASSERT_TRUE(canvas);
@@ -174,7 +187,7 @@ TEST_F(StartupPreview, NoticesAHostThatWentAwayUnannounced) {
   // The host's process may end without its child hearing of it; the timer notices.
   HWND host = MakeHost(L"preview box");
   PreviewWindow preview;
-  ASSERT_TRUE(preview.Open(host));
+  ASSERT_TRUE(OpenIn(preview, host));
   // Detach first so that destroying the host does not take the preview with it.
   SetParent(preview.Handle(), nullptr);
   DestroyWindow(host);
@@ -197,7 +210,7 @@ TEST_F(StartupPreview, FollowsItsBoxWhenTheBoxChangesSize) {
   HWND host = MakeHost(L"preview box", 200, 150);
   {
     PreviewWindow preview;
-    ASSERT_TRUE(preview.Open(host));
+    ASSERT_TRUE(OpenIn(preview, host));
     SetWindowPos(host, nullptr, 0, 0, 152, 112, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT r{};
     const DWORD start = GetTickCount();
