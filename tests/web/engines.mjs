@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { spawn } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
@@ -118,7 +119,6 @@ const freePort = () => new Promise((resolve) => {
     server.close(() => resolve(port));
   });
 });
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Keys by the names the cases use, as WebDriver's key codes.
 const webDriverKeys = { ArrowUp: '\uE013', ArrowDown: '\uE015', ArrowLeft: '\uE012',

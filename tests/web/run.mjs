@@ -8,6 +8,7 @@
 //   node run.mjs --engine E --cases A,B --page DIR --render PURUNIMO-RENDER --data DIR --work DIR
 import fs from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { execFileSync } from 'node:child_process';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
@@ -410,7 +411,6 @@ async function contextLoss({ url, browser, lacks }) {
   check((await errorsOf(moving)).length === 0, `page errors: ${await errorsOf(moving)}`);
 }
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const address = (tab) => tab.evaluate(() => location.search);
 const focused = (tab) => tab.evaluate(() => {
   const element = document.activeElement;
